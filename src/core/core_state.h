@@ -1,0 +1,60 @@
+#pragma once
+// State of the game core: the dialogue state, both event queues and the
+// firing counters, the message-field bookkeeping and the replay switches.
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace mv {
+
+// InputState values.
+inline constexpr Byte kInputIdle = 0;   // idle, or the answer was "no"
+inline constexpr Byte kInputYes = 1;
+inline constexpr Byte kInputWaiting = 2;
+inline constexpr Byte kInputBigView = 99;
+inline constexpr Byte kInputGameOver = 166;
+
+struct TimedEvent {
+  std::string Name;  // exactly 12 characters, blank-padded
+  Long Time = 0;
+  Integer Owner = 0;
+  Integer Arg1 = 0;
+  Integer Arg2 = 0;
+  Integer Arg3 = 0;
+};
+
+// A queue of timed events: element 0 is a placeholder, events are 1..UBound().
+struct EventQueue {
+  std::vector<TimedEvent> items = std::vector<TimedEvent>(1, TimedEvent{std::string(12, ' ')});
+  int UBound() const { return static_cast<int>(items.size()) - 1; }
+  void Reset() { items.assign(1, TimedEvent{std::string(12, ' ')}); }
+  TimedEvent& operator[](int i) { return items[static_cast<std::size_t>(i)]; }
+  const TimedEvent& operator[](int i) const { return items[static_cast<std::size_t>(i)]; }
+};
+
+struct CoreState {
+  Byte InputState = kInputIdle;
+  Byte DebugMode = 0;
+
+  EventQueue GlobalEvents;
+  EventQueue LevelEvents;
+  Integer FiringQueue = 0;
+  Integer FiringIndex = 0;
+  // True while the clock walks a queue; which one is FiringQueue.  RemoveEvent
+  // keeps FiringIndex on the right event only then.
+  bool Firing = false;
+
+  Integer ClearMsgPending = 0;
+
+  // Replay switches (0 none, 1 recording, 2 replaying, 3 replay ended).
+  Byte DemoMode = 0;
+  Single DemoSpeed = 1.0f;
+  Integer DemoPause = -1;
+  Integer SyntheticKey = -1;
+
+  Integer CursorX = -1;
+  Integer CursorY = 0;
+};
+
+}  // namespace mv

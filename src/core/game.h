@@ -1,0 +1,36 @@
+#pragma once
+// The game object: it owns every piece of mutable state, and every part of the
+// game reaches that state through it.
+#include "combat/combat_state.h"
+#include "content/content_state.h"
+#include "core/core_state.h"
+#include "effects/effects_state.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/rng.h"
+#include "platform/strings.h"
+#include "player/player.h"
+#include "ui/ui_state.h"
+#include "world/map.h"
+
+namespace mv {
+
+struct Game {
+  Game(forms::Frontend& fe, GameFolder folder, StringTable strings = StringTable::Builtin());
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  forms::Frontend& frontend;
+  GameFolder folder;
+  StringTable strings;
+  Rng rng;
+  CoreState core;
+  ContentState content;
+  PlayerData player{*this};
+  CombatState combat;
+  WorldState world;
+  EffectsState effects;
+  UiState ui;
+};
+
+}  // namespace mv

@@ -1,0 +1,53 @@
+#pragma once
+// The game folder and the file operations the game needs of it.
+//
+// The game folder holds what the game keeps beside itself: Save/, Demo/,
+// Settings.ini, Hiscore.dat, Messages.log and the unpacked data files.  Names
+// inside it are matched without regard to case, and either slash separates
+// folders: "SAVE\x.sav", "save/x.sav" and "Save/x.sav" are one file.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mv {
+
+class GameFolder {
+ public:
+  explicit GameFolder(std::filesystem::path root);
+
+  // The folder a real run uses: the executable's folder when it is writable,
+  // otherwise $XDG_DATA_HOME/morvolt (default ~/.local/share/morvolt), created.
+  static GameFolder ForExecutable(const std::filesystem::path& exe);
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  // The real path of a name inside the folder.  Each part of the name is
+  // matched against what exists without regard to case; parts that do not
+  // exist keep the spelling given.  A name that would leave the folder
+  // (an absolute path or "..") gives nullopt.
+  std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+
+  bool Exists(std::string_view name) const;
+  // Creates the folder (and its parents) when missing.  False on failure.
+  bool MakeFolder(std::string_view name) const;
+  // Deletes a file; false when it could not be deleted (missing counts as done).
+  bool Delete(std::string_view name) const;
+  // The names (as stored) of the files in a folder of the game folder whose
+  // names match a wildcard ("*.lev"), without regard to case, sorted.
+  std::vector<std::string> List(std::string_view folder, std::string_view pattern) const;
+
+  // Whole-file binary read; nullopt when missing or unreadable.
+  std::optional<std::string> ReadAll(std::string_view name) const;
+  // Atomic write: a temporary file beside the target is written, flushed and
+  // renamed over it.  On failure the old file is untouched and false returned.
+  bool WriteAtomic(std::string_view name, std::string_view bytes) const;
+  // Appends bytes to a file, creating it; false on failure.
+  bool Append(std::string_view name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace mv

@@ -1,0 +1,129 @@
+#pragma once
+// Windows and their controls, as the game's windows use them.  ui/ code
+// creates and drives these; the front end behind them is headless (tests,
+// bots) or GTK.  Positions and sizes are in pixels.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace mv::forms {
+
+struct Rgb {
+  std::uint8_t r = 255, g = 255, b = 255;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// Key handler: the game's key code (a Windows virtual-key code) and the
+// Shift 1 / Ctrl 2 / Alt 4 mask.
+using KeyHandler = std::function<void(int key, int shift)>;
+
+class Control {
+ public:
+  virtual ~Control() = default;
+  virtual void SetVisible(bool on) = 0;
+  virtual bool Visible() const = 0;
+  virtual void SetBounds(Rect r) = 0;
+  virtual Rect Bounds() const = 0;
+};
+
+class Label : public Control {
+ public:
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void SetForeColor(Rgb c) = 0;
+  virtual void SetBackColor(Rgb c) = 0;
+};
+
+// A rich-text box.  Text is appended at the end with the current selection
+// attributes (colour, font, bold, italic), which stay until changed.
+class RichTextBox : public Control {
+ public:
+  struct Attrs {
+    Rgb color;
+    std::string font = "Fixedsys";
+    bool bold = false;
+    bool italic = false;
+    friend bool operator==(const Attrs&, const Attrs&) = default;
+  };
+  // The whole text, without attributes.
+  virtual std::string Text() const = 0;
+  // Its length in characters.
+  virtual std::size_t Length() const = 0;
+  virtual void Clear() = 0;
+  virtual void Append(const std::string& text) = 0;
+  virtual void SetSelColor(Rgb c) = 0;
+  virtual void SetSelFont(const std::string& name) = 0;
+  virtual void SetSelBold(bool on) = 0;
+  virtual void SetSelItalic(bool on) = 0;
+  virtual const Attrs& Selection() const = 0;
+};
+
+class TextBox : public Control {
+ public:
+  virtual void SetText(const std::string& text) = 0;
+  virtual std::string Text() const = 0;
+  virtual void Focus() = 0;
+  virtual bool HasFocus() const = 0;
+  // Keys pressed while the box has the focus.
+  virtual void OnKeyDown(KeyHandler h) = 0;
+};
+
+// A window timer: fires every Interval milliseconds while enabled.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void SetInterval(int ms) = 0;
+  virtual int Interval() const = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
+  virtual void OnTick(std::function<void()> h) = 0;
+};
+
+class Form {
+ public:
+  virtual ~Form() = default;
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool Visible() const = 0;
+  // Controls belong to the form and live as long as it does.
+  virtual Label& AddLabel(Rect r) = 0;
+  virtual RichTextBox& AddRichText(Rect r) = 0;
+  virtual TextBox& AddTextBox(Rect r) = 0;
+  virtual Timer& AddTimer() = 0;
+  // Keys pressed while the form itself (not one of its text boxes) has the focus.
+  virtual void OnKeyDown(KeyHandler h) = 0;
+  // The user asks to close the window.  The handler returns true to let it close.
+  virtual void OnCloseRequest(std::function<bool()> h) = 0;
+};
+
+enum class BoxButtons { Ok, YesNo, YesNoCancel };
+enum class BoxIcon { None, Info, Warning, Error, Question };
+enum class BoxAnswer { Ok, Yes, No, Cancel };
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  virtual std::unique_ptr<Form> CreateForm(Rect r) = 0;
+  // A modal message box; waits for its answer.
+  virtual BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                               BoxButtons buttons = BoxButtons::Ok,
+                               BoxIcon icon = BoxIcon::None) = 0;
+  virtual void Beep() = 0;
+  // One round of the nested event loop: handles at least one pending event,
+  // waiting for one when none is pending.  False when the program is quitting
+  // (the window was closed, or a headless script ran out): every nested wait
+  // then unwinds at once, and the close is acted on after it.
+  virtual bool PumpEvents() = 0;
+  virtual bool Quitting() const = 0;
+  // Milliseconds since the front end started (virtual in the headless one).
+  virtual std::int64_t NowMs() const = 0;
+};
+
+}  // namespace mv::forms
