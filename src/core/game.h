@@ -4,6 +4,7 @@
 #include "combat/combat_state.h"
 #include "content/content_state.h"
 #include "core/core_state.h"
+#include "core/points.h"
 #include "effects/effects_state.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -25,6 +26,7 @@ struct Game {
   StringTable strings;
   Rng rng;
   CoreState core;
+  PointsState points;
   ContentState content;
   PlayerData player{*this};
   CombatState combat;

@@ -2,8 +2,10 @@
 // The string table: display names and messages by fixed id.  The game's own
 // table is compiled into the program from data/strings.tsv; tests can build a
 // table of their own.
+#include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace mv {
 
@@ -21,5 +23,19 @@ class StringTable {
  private:
   std::map<int, std::string> entries_;
 };
+
+namespace detail {
+
+// One entry of the table compiled into the program.
+struct BuiltinString {
+  int id;
+  const char* text;
+};
+
+// Defined in the source the build generates from data/strings.tsv, sorted by id.
+extern const BuiltinString kBuiltinStrings[];
+extern const std::size_t kBuiltinStringCount;
+
+}  // namespace detail
 
 }  // namespace mv

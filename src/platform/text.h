@@ -30,8 +30,8 @@ std::string PadRight(std::string_view s, std::size_t n);
 std::string TrimRight(std::string_view s);
 std::string Trim(std::string_view s);
 
-// Upper and lower case for Latin and Russian letters (Ё/ё included); other
-// characters are left alone.
+// Upper and lower case for Latin and Russian letters (Ё/ё included, and the
+// other Cyrillic letters of Windows-1251); other characters are left alone.
 std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
 // The same text with character position i (0-based) upper-cased.
@@ -42,6 +42,9 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // Wildcard match without regard to case: '*' any run, '?' one character,
 // '#' one digit, "[abc]" / "[!abc]" / "[a-z]" a character set.
 bool Like(std::string_view s, std::string_view pattern);
+// The same wildcards, with capitals and small letters different (the
+// conversations' keyword patterns compare letters exactly).
+bool LikeExact(std::string_view s, std::string_view pattern);
 
 // Find `what` in s from character position start (0-based); npos when absent.
 std::size_t Find(std::string_view s, std::string_view what, std::size_t start = 0);

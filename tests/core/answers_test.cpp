@@ -1,0 +1,164 @@
+#include "core/answers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/game.h"
+#include "core/messages.h"
+#include "support/test_game.h"
+#include "ui/main_window.h"
+
+namespace mv {
+namespace {
+
+constexpr int kEnter = 13, kSpace = 32, kKeyA = 65, kKeyN = 78, kKeyY = 89;
+
+struct AnswersTest : ::testing::Test {
+  test::TestGame tg;
+  Game& g = tg.g();
+  headless::Frontend& fe = tg.fe;
+
+  void SetUp() override {
+    g.world.Allocate(40, 30, 1);
+    g.player.X = 20;
+    g.player.Y = 15;
+  }
+  headless::RichTextBox& Field() { return static_cast<headless::RichTextBox&>(*g.ui.MsgField); }
+};
+
+TEST_F(AnswersTest, ScriptedKeysAnswer) {
+  const struct {
+    const char* name;
+    bool fastMore;
+    int shift;
+    std::vector<int> keys;
+    Byte answer;
+    std::size_t left;  // keys still unread after the answer
+  } cases[] = {
+      {"Y", false, 0, {kKeyY, kKeyN}, kInputYes, 1},
+      {"Y with Shift counts too", false, 1, {kKeyY}, kInputYes, 0},
+      {"N", false, 0, {kKeyN}, kInputIdle, 0},
+      {"Space", false, 0, {kSpace}, kInputIdle, 0},
+      {"other keys are ignored", false, 0, {kKeyA, kEnter, kKeyY}, kInputYes, 0},
+      {"FastMore: any key is no", true, 0, {kKeyA, kKeyY}, kInputIdle, 1},
+      {"FastMore keeps Y", true, 0, {kKeyY}, kInputYes, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g.ui.FastMore = c.fastMore;
+    for (int k : c.keys) fe.PushKey(k, c.shift);
+    WaitAnswer(g);
+    EXPECT_EQ(g.core.InputState, c.answer);
+    EXPECT_EQ(fe.PendingEvents(), c.left);
+    EXPECT_FALSE(fe.Quitting());
+    while (fe.PendingEvents() > 0) fe.PumpEvents();  // answer keys outside a wait do nothing
+    EXPECT_EQ(g.core.InputState, c.answer);
+  }
+}
+
+TEST_F(AnswersTest, RefreshesTheViewAroundThePlayerFirst) {
+  const long draws = g.ui.DrawCount;
+  const long fovs = g.world.FovCount;
+  fe.PushAction([&] {
+    EXPECT_EQ(g.ui.DrawCount, draws + 1);
+    EXPECT_EQ(g.world.FovCount, fovs + 1);
+    EXPECT_EQ(g.core.InputState, kInputWaiting);
+  });
+  fe.PushKey(kKeyY);
+  WaitAnswer(g);
+  EXPECT_EQ(g.ui.ViewLeft, 12);
+  EXPECT_EQ(g.ui.ViewTop, 7);
+}
+
+TEST_F(AnswersTest, NothingWaitsOnceTheGameIsOver) {
+  g.core.InputState = kInputGameOver;
+  const long draws = g.ui.DrawCount;
+  fe.PushKey(kKeyY);
+  WaitAnswer(g);
+  EXPECT_EQ(g.core.InputState, kInputGameOver);
+  EXPECT_EQ(g.ui.DrawCount, draws);
+  EXPECT_EQ(fe.PendingEvents(), 1u);
+}
+
+TEST_F(AnswersTest, ACloseDuringAWaitUnwindsItAsNo) {
+  fe.PushClose();
+  fe.PushKey(kKeyY);
+  // A more-prompt, then a question: the close ends the first wait and no
+  // later one waits at all.
+  Field().Append("старое");
+  ShowMessage(g, "сохранить?", kMsgMoreBefore | kMsgYesNo);
+  EXPECT_TRUE(fe.Quitting());
+  EXPECT_EQ(g.core.InputState, kInputIdle);
+  EXPECT_EQ(fe.PendingEvents(), 1u);  // the Y never arrived
+  WaitAnswer(g);
+  EXPECT_EQ(g.core.InputState, kInputIdle);
+}
+
+TEST_F(AnswersTest, ARefusedCloseKeepsWaiting) {
+  int asked = 0;
+  g.ui.Main->OnCloseRequest([&] {
+    ++asked;
+    return false;
+  });
+  fe.PushClose();
+  fe.PushKey(kKeyY);
+  WaitAnswer(g);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(g.core.InputState, kInputYes);
+  EXPECT_FALSE(fe.Quitting());
+}
+
+TEST_F(AnswersTest, AnEmptyScriptEndsTheWait) {
+  WaitAnswer(g);
+  EXPECT_TRUE(fe.ScriptExhausted());
+  EXPECT_EQ(g.core.InputState, kInputIdle);
+}
+
+TEST_F(AnswersTest, ReplayPausesToReadThenPagesTheField) {
+  const struct {
+    Single speed;
+    std::size_t shown;
+    std::int64_t pause;
+  } cases[] = {
+      {1.0f, 10, 420},   // 7 * 10 + 350
+      {0.5f, 10, 210},
+      {0.25f, 1, 89},    // Int(89.25)
+      {0.0f, 50, 0},
+  };
+  g.core.DemoMode = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pause);
+    g.core.DemoSpeed = c.speed;
+    Field().Clear();
+    Field().Append(std::string(c.shown, 'x'));
+    const std::int64_t before = fe.NowMs();
+    WaitAnswer(g);
+    EXPECT_EQ(fe.NowMs() - before, c.pause);
+    // No recorded answer can be read: the replay reports it and answers no.
+    EXPECT_EQ(Field().Text(), " ОШИБКА!");
+    EXPECT_EQ(g.core.InputState, kInputIdle);
+  }
+}
+
+TEST_F(AnswersTest, EnterEndsATypedAnswerOnlyInTheBox) {
+  g.core.InputState = kInputWaiting;
+  g.ui.NumberInput->SetVisible(true);
+  NumberInputKeyDown(g, kKeyY, 0);
+  EXPECT_EQ(g.core.InputState, kInputWaiting);
+  EXPECT_TRUE(g.ui.NumberInput->Visible());
+  NumberInputKeyDown(g, kEnter, 0);
+  EXPECT_EQ(g.core.InputState, kInputIdle);
+  EXPECT_FALSE(g.ui.NumberInput->Visible());
+
+  // The answer keys of the map act only while a question waits.
+  for (Byte state : {kInputIdle, kInputYes, kInputBigView, kInputGameOver}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    g.core.InputState = state;
+    MainKeyDown(g, state == kInputYes ? kKeyN : kKeyY, 0);
+    EXPECT_EQ(g.core.InputState, state);
+  }
+}
+
+}  // namespace
+}  // namespace mv
