@@ -3,6 +3,9 @@
 // game reaches that state through it.
 #include "combat/combat_state.h"
 #include "content/content_state.h"
+#include "content/records.h"
+#include "content/settings.h"
+#include "content/textdata.h"
 #include "core/core_state.h"
 #include "core/points.h"
 #include "effects/effects_state.h"
@@ -28,6 +31,9 @@ struct Game {
   CoreState core;
   PointsState points;
   ContentState content;
+  RecordsState records;
+  TextDataState textdata;
+  SettingsState settings;
   PlayerData player{*this};
   CombatState combat;
   WorldState world;

@@ -1,6 +1,10 @@
 #include "core/geometry.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "core/game.h"
 
@@ -86,9 +90,9 @@ void MakeLineOfLength(PointArray& out, Integer X1, Integer Y1, Integer X2, Integ
   } else if (dy == 0) {
     ex = dx > 0 ? long{X1} + L : long{X1} - L;
   } else {
-    const float len = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-    ex = X1 + RoundHalfEven(static_cast<float>(dx * L) / len);
-    ey = Y1 + RoundHalfEven(static_cast<float>(dy * L) / len);
+    const float len = std::sqrt(static_cast<float>(SquaredDistance(X1, Y1, X2, Y2)));
+    ex = X1 + RoundHalfEven(static_cast<float>(std::int64_t{dx} * L) / len);
+    ey = Y1 + RoundHalfEven(static_cast<float>(std::int64_t{dy} * L) / len);
   }
   FillLine(out, X1, Y1, ToInteger(ex), ToInteger(ey));
 }
@@ -135,26 +139,198 @@ void MakeDisk(PointArray& out, Integer CX, Integer CY, Integer R) {
 }
 void MakeDisk(Game& g, Integer CX, Integer CY, Integer R) { MakeDisk(g.points.PointList, CX, CY, R); }
 
+namespace {
+
+// The 8R slanting rays of the field of view, toward the edges of the square of
+// side 2R + 1 around (x, y), in the order they are cast.  The radius test
+// rounds the square's corners off.
+template <typename Fn>
+void ForEachSightRayTarget(int x, int y, int r, Fn&& fn) {
+  for (int a = 1; a <= r; ++a) {
+    fn(x + a, y - r);
+    fn(x + a, y + r);
+    fn(x - a, y - r);
+    fn(x - a, y + r);
+    fn(x + r, y - a);
+    fn(x - r, y - a);
+    fn(x + r, y + a);
+    fn(x - r, y + a);
+  }
+}
+
+// The largest sight radius served from prepared rays; farther sight follows
+// the rule ray by ray.
+constexpr int kPreparedRadius = 24;
+
+// The slanting rays of one radius, prepared once.  Where a ray's cells fall
+// depends on the viewer's place only through the rounding of halves (to the
+// even neighbour of the map coordinate, in single precision): the columns of
+// the steep rays depend on the viewer's x, the rows of the shallow rays on its
+// y.  The viewer's columns 0..255 fall into a few classes with the same cells,
+// and so do the rows; for every pair of classes the rays, cut at the radius,
+// are merged into a tree of cell offsets stored in preorder, so that a walk
+// marks each cell of the tree once and skips what lies behind a blocking one.
+struct SightNode {
+  std::int8_t dx;
+  std::int8_t dy;
+  std::uint16_t next;  // the node after this one's subtree
+};
+
+struct PreparedSight {
+  std::array<std::uint8_t, 256> columnClass{};
+  std::array<std::uint8_t, 256> rowClass{};
+  int rowClasses = 0;
+  std::vector<std::vector<SightNode>> trees;  // by columnClass * rowClasses + rowClass
+};
+
+// Cells of every ray from (x, y), cut at the radius, as offsets.
+std::vector<std::vector<std::pair<int, int>>> RayOffsets(int x, int y, int r) {
+  std::vector<std::vector<std::pair<int, int>>> rays;
+  ForEachSightRayTarget(x, y, r, [&](int tx, int ty) {
+    const LinePoints line(static_cast<Integer>(x), static_cast<Integer>(y), static_cast<Integer>(tx), static_cast<Integer>(ty));
+    auto& ray = rays.emplace_back();
+    for (int i = 0; i < line.Count(); ++i) {
+      const int dx = line.X(i) - x, dy = line.Y(i) - y;
+      if (dx * dx + dy * dy > r * r) break;
+      ray.emplace_back(dx, dy);
+    }
+  });
+  return rays;
+}
+
+// Classes of the viewer's column (steep == true) or row by the offsets its rays get.
+int ClassesOf(int r, bool steep, std::array<std::uint8_t, 256>& classOf, std::vector<int>& sample) {
+  std::vector<float> cross;
+  ForEachSightRayTarget(0, 0, r, [&](int tx, int ty) {
+    const LinePoints line(0, 0, static_cast<Integer>(tx), static_cast<Integer>(ty));
+    if (line.Steep() == steep)
+      for (int i = 0; i < line.Count(); ++i) cross.push_back(line.Cross(i));
+  });
+  std::vector<std::vector<std::int16_t>> seen;
+  std::vector<std::int16_t> key(cross.size());
+  for (int v = 0; v < 256; ++v) {
+    for (std::size_t i = 0; i < cross.size(); ++i)
+      key[i] = static_cast<std::int16_t>(RoundHalfEven(static_cast<float>(v) + cross[i]) - v);
+    std::size_t k = 0;
+    while (k < seen.size() && seen[k] != key) ++k;
+    if (k == seen.size()) {
+      seen.push_back(key);
+      sample.push_back(v);
+    }
+    classOf[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(k);
+  }
+  return static_cast<int>(seen.size());
+}
+
+std::vector<SightNode> BuildTree(const std::vector<std::vector<std::pair<int, int>>>& rays) {
+  struct Branch {
+    int dx, dy;
+    std::vector<int> children;
+  };
+  std::vector<Branch> tree{{0, 0, {}}};
+  for (const auto& ray : rays) {
+    int at = 0;  // every ray starts on the viewer's cell, the root
+    for (std::size_t i = 1; i < ray.size(); ++i) {
+      int found = -1;
+      for (int c : tree[static_cast<std::size_t>(at)].children)
+        if (tree[static_cast<std::size_t>(c)].dx == ray[i].first && tree[static_cast<std::size_t>(c)].dy == ray[i].second) found = c;
+      if (found < 0) {
+        found = static_cast<int>(tree.size());
+        tree.push_back({ray[i].first, ray[i].second, {}});
+        tree[static_cast<std::size_t>(at)].children.push_back(found);
+      }
+      at = found;
+    }
+  }
+  std::vector<SightNode> nodes;
+  auto place = [&](auto&& self, int b) -> void {
+    const std::size_t me = nodes.size();
+    nodes.push_back({static_cast<std::int8_t>(tree[static_cast<std::size_t>(b)].dx), static_cast<std::int8_t>(tree[static_cast<std::size_t>(b)].dy), 0});
+    for (int c : tree[static_cast<std::size_t>(b)].children) self(self, c);
+    nodes[me].next = static_cast<std::uint16_t>(nodes.size());
+  };
+  place(place, 0);
+  return nodes;
+}
+
+PreparedSight Prepare(int r) {
+  PreparedSight p;
+  std::vector<int> columns, rows;
+  const int columnClasses = ClassesOf(r, true, p.columnClass, columns);
+  p.rowClasses = ClassesOf(r, false, p.rowClass, rows);
+  for (int cx = 0; cx < columnClasses; ++cx)
+    for (int cy = 0; cy < p.rowClasses; ++cy)
+      p.trees.push_back(BuildTree(RayOffsets(columns[static_cast<std::size_t>(cx)], rows[static_cast<std::size_t>(cy)], r)));
+  return p;
+}
+
+const PreparedSight& PreparedSightOf(int r) {
+  static std::array<std::once_flag, kPreparedRadius + 1> once;
+  static std::array<PreparedSight, kPreparedRadius + 1> prepared;
+  const auto i = static_cast<std::size_t>(r);
+  std::call_once(once[i], [i] { prepared[i] = Prepare(static_cast<int>(i)); });
+  return prepared[i];
+}
+
+// The field of view of a viewer on the map with a prepared radius.
+void UpdateFovPrepared(WorldState& w, int X, int Y, int r) {
+  const PreparedSight& p = PreparedSightOf(r);
+  const std::vector<SightNode>& tree =
+      p.trees[static_cast<std::size_t>(p.columnClass[static_cast<std::size_t>(X)] * p.rowClasses + p.rowClass[static_cast<std::size_t>(Y)])];
+  const int height = w.MapMaxY + 1;
+  MapCell* const origin = w.MapCells.data() + X * height + Y;
+  const SightNode* const nodes = tree.data();
+  const std::size_t n = tree.size();
+  if (X - r >= 0 && Y - r >= 0 && X + r <= w.MapMaxX && Y + r <= w.MapMaxY) {
+    for (std::size_t i = 0; i < n;) {
+      MapCell& c = origin[nodes[i].dx * height + nodes[i].dy];
+      MarkCell(w, c);
+      i = w.BlocksSight(c) ? nodes[i].next : i + 1;
+    }
+  } else {
+    // Near the edge: a ray that has left the map never comes back to it.
+    const unsigned maxX = w.MapMaxX, maxY = w.MapMaxY;
+    for (std::size_t i = 0; i < n;) {
+      if (static_cast<unsigned>(X + nodes[i].dx) > maxX || static_cast<unsigned>(Y + nodes[i].dy) > maxY) {
+        i = nodes[i].next;
+        continue;
+      }
+      MapCell& c = origin[nodes[i].dx * height + nodes[i].dy];
+      MarkCell(w, c);
+      i = w.BlocksSight(c) ? nodes[i].next : i + 1;
+    }
+  }
+  CastAxisRay(w, X, Y, 1, 0, r);
+  CastAxisRay(w, X, Y, -1, 0, r);
+  CastAxisRay(w, X, Y, 0, 1, r);
+  CastAxisRay(w, X, Y, 0, -1, r);
+}
+
+}  // namespace
+
 void UpdateFOV(WorldState& w, Integer X, Integer Y, Integer R) {
   ++w.FovCount;
   const int r = CutToByte(R);
-  const int x = X;
-  const int y = Y;
-  // 8R rays toward the edges of the square of side 2R + 1; the radius test
-  // rounds the square's corners off.
-  for (int a = 1; a <= r; ++a) {
-    const int targets[8][2] = {{x + a, y - r}, {x + a, y + r}, {x - a, y - r}, {x - a, y + r},
-                               {x + r, y - a}, {x - r, y - a}, {x + r, y + a}, {x - r, y + a}};
-    for (const auto& t : targets)
-      CastSightRay(w, X, Y, ToInteger(t[0]), ToInteger(t[1]), static_cast<Integer>(r));
+  if (r >= 1 && r <= kPreparedRadius && w.OnMap(X, Y)) {
+    UpdateFovPrepared(w, X, Y, r);
+    return;
   }
+  UpdateFOVByRays(w, X, Y, static_cast<Integer>(r));  // far sight, or a viewer off the map
+}
+
+void UpdateFOVByRays(WorldState& w, Integer X, Integer Y, Integer R) {
+  const int r = CutToByte(R);
+  ForEachSightRayTarget(X, Y, r, [&](int tx, int ty) {
+    CastSightRay(w, X, Y, ToInteger(tx), ToInteger(ty), static_cast<Integer>(r));
+  });
   if (r >= 1) {
-    CastAxisRay(w, x, y, 1, 0, r);
-    CastAxisRay(w, x, y, -1, 0, r);
-    CastAxisRay(w, x, y, 0, 1, r);
-    CastAxisRay(w, x, y, 0, -1, r);
+    CastAxisRay(w, X, Y, 1, 0, r);
+    CastAxisRay(w, X, Y, -1, 0, r);
+    CastAxisRay(w, X, Y, 0, 1, r);
+    CastAxisRay(w, X, Y, 0, -1, r);
   }
 }
+
 void UpdateFOV(Game& g, Integer X, Integer Y, Integer R) { UpdateFOV(g.world, X, Y, R); }
 
 void MarkSeen(WorldState& w, Integer X, Integer Y) { MarkIfOnMap(w, X, Y); }

@@ -5,7 +5,8 @@
 //
 // The shape makers write the shared PointList (or a list the caller names).
 // The sight operations walk their lines without any list, so a caller may use
-// them inside a loop over PointList, and they allocate nothing.
+// them inside a loop over PointList, and they allocate nothing (the field of
+// view prepares the rays of a radius once per program run, on first use).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -57,17 +58,25 @@ class LinePoints {
   int X(int i) const {
     switch (mode_) {
       case kVertical: return x1_;
-      case kSteep: return RoundHalfEven(static_cast<float>(x1_) + static_cast<float>(i * step_) / slope_);
+      case kSteep: return RoundHalfEven(static_cast<float>(x1_) + Cross(i));
       default: return x1_ + i * step_;
     }
   }
   int Y(int i) const {
     switch (mode_) {
-      case kShallow: return RoundHalfEven(static_cast<float>(y1_) + static_cast<float>(i * step_) * slope_);
+      case kShallow: return RoundHalfEven(static_cast<float>(y1_) + Cross(i));
       default: return y1_ + i * step_;
     }
   }
   bool Vertical() const { return mode_ == kVertical; }
+  bool Steep() const { return mode_ == kSteep; }
+  // +1 or -1: the step along the line's longer axis.
+  int Step() const { return step_; }
+  // How far point i lies off the first end across the longer axis, before the
+  // rounding; the same for every line of the same direction and length.
+  float Cross(int i) const {
+    return mode_ == kSteep ? static_cast<float>(i * step_) / slope_ : static_cast<float>(i * step_) * slope_;
+  }
 
  private:
   enum Mode : std::uint8_t { kVertical, kSteep, kShallow };
@@ -135,6 +144,10 @@ void MakeDisk(Game& g, Integer CX, Integer CY, Integer R);
 // cleared first: callers fade the old view.  R is cut to 0..255.
 void UpdateFOV(WorldState& w, Integer X, Integer Y, Integer R);
 void UpdateFOV(Game& g, Integer X, Integer Y, Integer R);
+// The same marks by casting every ray of the rule one after the other, as
+// UpdateFOV does for far sight; kept as the reference the prepared rays are
+// checked against.  It does not count in FovCount.
+void UpdateFOVByRays(WorldState& w, Integer X, Integer Y, Integer R);
 
 // Records the cell as in view and remembers what is on it.
 void MarkSeen(WorldState& w, Integer X, Integer Y);

@@ -60,75 +60,92 @@ Point ChooseStep(const WorldState& w, int X, int Y, ValueFn value) {
 
 std::uint32_t Pack(int g, int x, int y) { return static_cast<std::uint32_t>(g) << 16 | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y); }
 
+// The fast search gives the step the wave search would, without the waves.
+//
+// The waves number each cell with its distance from the goal in king moves
+// over passable cells, and stop at the wave that reaches the mover (distance
+// D).  Of the mover's neighbours the nearest passable ones then hold D - 1,
+// the others more or their own impassable value; so all that matters is which
+// neighbours lie at the smallest distance m = D - 1.  An A* search from the
+// goal toward the ring of the mover's neighbours finds m; the neighbours that
+// come before the first one found, in the order of the choice, are decided by
+// going on through the cells of estimate m that can still reach them.
 class FastSearch {
  public:
   FastSearch(WorldState& w, const Search& s, int X, int Y, int TX, int TY)
-      : w_(w), p_(w.Path), raw_(s.grid->Data()), t_(s.threshold), h_(w.MapMaxY + 1), X_(X), Y_(Y), TX_(TX), TY_(TY) {}
+      : w_(w), p_(w.Path), raw_(s.grid->Data()), size_(s.grid->Size()), t_(s.threshold), h_(w.MapMaxY + 1),
+        maxX_(w.MapMaxX), maxY_(w.MapMaxY), X_(X), Y_(Y), TX_(TX), TY_(TY) {}
 
   Point Run();
 
  private:
+  static constexpr int kPocket = -2;
+
   int Index(int x, int y) const { return x * h_ + y; }
+  bool OnGrid(int x, int y) const { return static_cast<unsigned>(x) <= maxX_ && static_cast<unsigned>(y) <= maxY_; }
   bool Passable(int x, int y) const { return raw_[Index(x, y)] >= t_; }
   int Estimate(int x, int y) const { return std::max(Chebyshev(x, y, X_, Y_) - 1, 0); }
-  void PrepareBuffers();
-  void NextStamp();
+  void Begin();
   bool DeadEnd();
   int SettleNearest();
   void ResolveTies(int m);
+  // Leaves the stacks' sizes for ResolveTies.
+  void KeepOpen(const std::array<std::uint32_t*, 3>& top) {
+    for (std::size_t b = 0; b < 3; ++b) openSize_[b] = static_cast<std::size_t>(top[b] - p_.open[b].data());
+  }
 
   WorldState& w_;
   PathScratch& p_;
   const Integer* raw_;
+  std::size_t size_;  // cells of the grid searched
   int t_;
   int h_;
+  unsigned maxX_, maxY_;
   int X_, Y_, TX_, TY_;
-  std::uint32_t gen_ = 0;
+  std::array<std::size_t, 3> openSize_{};
+  std::uint32_t reached_ = 0;  // the stamps of this search
+  std::uint32_t settled_ = 0;
   // Per neighbour k of the mover: 0 not a candidate, 1 a passable neighbour
   // whose distance is still open, 2 known to be nearest, 3 known not to be.
   std::array<std::uint8_t, 8> state_{};
 };
 
-void FastSearch::PrepareBuffers() {
-  const std::size_t cells = w_.MapCells.size();
-  if (p_.mark.size() != cells) {
-    p_.mark.assign(cells, 0);
-    p_.done.assign(cells, 0);
-    p_.dist.assign(cells, 0);
+void FastSearch::Begin() {
+  if (p_.cells.size() != size_) p_.Fit(size_);
+  if (p_.stamp >= 0xFFFFFFF0u) {
+    for (auto& c : p_.cells) c.stamp = 0;
+    p_.stamp = 0;
   }
-  for (auto& list : p_.open) list.clear();
-  p_.probe.clear();
-}
-
-// A fresh stamp: cells stamped by an earlier search (or by the probe) count as
-// untouched, with no need to clear the buffers.
-void FastSearch::NextStamp() {
-  if (++p_.generation == 0) {
-    std::fill(p_.mark.begin(), p_.mark.end(), 0);
-    std::fill(p_.done.begin(), p_.done.end(), 0);
-    p_.generation = 1;
-  }
-  gen_ = p_.generation;
+  p_.stamp += 2;
+  reached_ = p_.stamp;
+  settled_ = p_.stamp + 1;
 }
 
 // A mover shut in a small pocket would make the goal's side search its whole
-// area in vain; a short flood from the mover proves the pocket first.
+// area in vain: when the search runs long, a short flood from the mover looks
+// for the pocket's end.
 bool FastSearch::DeadEnd() {
-  constexpr std::size_t kPocket = 48;
+  constexpr std::size_t kPocketCells = 64;
+  if (++p_.probeStamp == 0) {
+    std::fill(p_.probeMark.begin(), p_.probeMark.end(), 0);
+    p_.probeStamp = 1;
+  }
+  const std::uint32_t mark = p_.probeStamp;
+  p_.probe.clear();
   p_.probe.push_back(Pack(0, X_, Y_));
-  p_.done[static_cast<std::size_t>(Index(X_, Y_))] = gen_;
+  p_.probeMark[static_cast<std::size_t>(Index(X_, Y_))] = mark;
   for (std::size_t head = 0; head < p_.probe.size(); ++head) {
-    if (p_.probe.size() > kPocket) return false;
+    if (p_.probe.size() > kPocketCells) return false;
     const int x = static_cast<int>(p_.probe[head] >> 8 & 0xFF);
     const int y = static_cast<int>(p_.probe[head] & 0xFF);
     for (const auto& st : kSteps) {
       const int nx = x + st[0];
       const int ny = y + st[1];
-      if (nx < 0 || ny < 0 || nx > w_.MapMaxX || ny > w_.MapMaxY) continue;
+      if (!OnGrid(nx, ny)) continue;
       if (nx == TX_ && ny == TY_) return false;
       const auto i = static_cast<std::size_t>(Index(nx, ny));
-      if (p_.done[i] == gen_ || raw_[i] < t_) continue;
-      p_.done[i] = gen_;
+      if (p_.probeMark[i] == mark || raw_[i] < t_) continue;
+      p_.probeMark[i] = mark;
       p_.probe.push_back(Pack(0, nx, ny));
     }
   }
@@ -136,42 +153,58 @@ bool FastSearch::DeadEnd() {
 }
 
 // A* from the goal toward the ring of the mover's neighbours, the estimate
-// being the king-move distance to that ring; it expands the cells in order of
-// estimated length, so the first neighbour it settles is a nearest one.
-// Returns that distance, or -1 when no neighbour is within the wave limit.
+// being the king-move distance to that ring.  A step changes the estimated
+// length by 0, 1 or 2, so three lists by estimate modulo 3 serve as the queue;
+// each is worked last in, first out, which runs straight at the ring.  The
+// first neighbour settled is a nearest one: returns its distance, -1 when no
+// neighbour lies within the wave limit, kPocket when the mover is shut in.
 int FastSearch::SettleNearest() {
-  const auto goal = static_cast<std::size_t>(Index(TX_, TY_));
-  p_.mark[goal] = gen_;
-  p_.dist[goal] = 0;
+  constexpr int kProbeAfter = 600;
+  int expanded = 0;
+  PathCell* const cells = p_.cells.data();
+  std::array<std::uint32_t*, 3> base{}, top{};
+  for (std::size_t b = 0; b < 3; ++b) base[b] = top[b] = p_.open[b].data();
+  cells[Index(TX_, TY_)] = PathCell{reached_, 0};
   int f = Estimate(TX_, TY_);
-  p_.open[static_cast<std::size_t>(f % 3)].push_back(Pack(0, TX_, TY_));
+  *top[static_cast<std::size_t>(f % 3)]++ = Pack(0, TX_, TY_);
   for (; f <= kLastUsefulWave; ++f) {
-    auto& bucket = p_.open[static_cast<std::size_t>(f % 3)];
-    while (!bucket.empty()) {
-      const std::uint32_t e = bucket.back();
-      bucket.pop_back();
+    const int fb = f % 3;
+    std::uint32_t*& here = top[static_cast<std::size_t>(fb)];
+    while (here != base[static_cast<std::size_t>(fb)]) {
+      const std::uint32_t e = *--here;
       const int x = static_cast<int>(e >> 8 & 0xFF);
       const int y = static_cast<int>(e & 0xFF);
-      const auto i = static_cast<std::size_t>(Index(x, y));
-      if (p_.done[i] == gen_) continue;
-      p_.done[i] = gen_;
+      PathCell& cell = cells[Index(x, y)];
+      if (cell.stamp == settled_) continue;
+      cell.stamp = settled_;
       const int g = static_cast<int>(e >> 16);
-      if (Chebyshev(x, y, X_, Y_) == 1) return g;
+      if (Chebyshev(x, y, X_, Y_) == 1) {
+        KeepOpen(top);
+        return g;
+      }
+      if (++expanded == kProbeAfter && DeadEnd()) return kPocket;
+      const int ng = g + 1;
+      const int hereEstimate = f - g;
       for (const auto& st : kSteps) {
         const int nx = x + st[0];
         const int ny = y + st[1];
-        if (nx < 0 || ny < 0 || nx > w_.MapMaxX || ny > w_.MapMaxY) continue;
-        const auto n = static_cast<std::size_t>(Index(nx, ny));
-        if (raw_[n] < t_ || p_.done[n] == gen_) continue;
-        const int ng = g + 1;
-        if (p_.mark[n] == gen_ && p_.dist[n] <= ng) continue;
-        p_.mark[n] = gen_;
-        p_.dist[n] = static_cast<Integer>(ng);
-        const int nf = ng + Estimate(nx, ny);
-        if (nf <= kLastUsefulWave) p_.open[static_cast<std::size_t>(nf % 3)].push_back(Pack(ng, nx, ny));
+        if (!OnGrid(nx, ny)) continue;
+        const int n = Index(nx, ny);
+        const PathCell c = cells[n];
+        // Written without branches: whether a neighbour gets a shorter way
+        // is as good as a coin toss on a cluttered level.
+        const bool better = (raw_[n] >= t_) & (c.stamp != settled_) & ((c.stamp != reached_) | (c.dist > ng));
+        const int rise = 1 + Estimate(nx, ny) - hereEstimate;  // 0, 1 or 2
+        const bool push = better & (f + rise <= kLastUsefulWave);
+        cells[n] = better ? PathCell{reached_, static_cast<Integer>(ng)} : c;
+        int b = fb + rise;
+        b -= b >= 3 ? 3 : 0;
+        std::uint32_t*& t = top[static_cast<std::size_t>(b)];
+        *t = Pack(ng, nx, ny);
+        t += push;
       }
     }
-    if (p_.open[0].empty() && p_.open[1].empty() && p_.open[2].empty()) break;
+    if (top[0] == base[0] && top[1] == base[1] && top[2] == base[2]) break;
   }
   return -1;
 }
@@ -180,57 +213,55 @@ int FastSearch::SettleNearest() {
 // go on through the cells of estimate m, only those that can still lead to such
 // a neighbour in m steps.
 void FastSearch::ResolveTies(int m) {
+  PathCell* const cells = p_.cells.data();
   auto firstNearest = [this] {
     for (int k = 0; k < 8; ++k)
       if (state_[k] == 2) return k;
     return 8;
   };
-  auto open = [this](int first) {
+  auto undecided = [this](int first) {
     for (int k = 0; k < first; ++k)
       if (state_[k] == 1) return true;
     return false;
-  };
-  auto reached = [&](int x, int y, int g) {
-    if (g != m || Chebyshev(x, y, X_, Y_) != 1) return;
-    for (int k = 0; k < 8; ++k)
-      if (X_ + kSteps[k][0] == x && Y_ + kSteps[k][1] == y && state_[k] == 1) state_[k] = 2;
   };
   for (int k = 0; k < 8; ++k) {
     if (state_[k] != 1) continue;
     const int nx = X_ + kSteps[k][0];
     const int ny = Y_ + kSteps[k][1];
-    const auto n = static_cast<std::size_t>(Index(nx, ny));
-    if (p_.mark[n] == gen_ && p_.dist[n] == m) state_[k] = 2;
+    const PathCell& c = cells[Index(nx, ny)];
+    if (c.stamp >= reached_ && c.dist == m) state_[k] = 2;
     else if (Chebyshev(nx, ny, TX_, TY_) > m) state_[k] = 3;
   }
   int first = firstNearest();
-  auto& bucket = p_.open[static_cast<std::size_t>(m % 3)];
-  while (open(first) && !bucket.empty()) {
-    const std::uint32_t e = bucket.back();
-    bucket.pop_back();
+  std::uint32_t* const bottom = p_.open[static_cast<std::size_t>(m % 3)].data();
+  std::uint32_t* top = bottom + openSize_[static_cast<std::size_t>(m % 3)];
+  while (undecided(first) && top != bottom) {
+    const std::uint32_t e = *--top;
     const int x = static_cast<int>(e >> 8 & 0xFF);
     const int y = static_cast<int>(e & 0xFF);
-    const auto i = static_cast<std::size_t>(Index(x, y));
-    if (p_.done[i] == gen_) continue;
-    p_.done[i] = gen_;
+    PathCell& here = cells[Index(x, y)];
+    if (here.stamp == settled_) continue;
+    here.stamp = settled_;
     const int g = static_cast<int>(e >> 16);
     bool useful = false;
     for (int k = 0; k < first && !useful; ++k)
       useful = state_[k] == 1 && g + Chebyshev(x, y, X_ + kSteps[k][0], Y_ + kSteps[k][1]) <= m;
     if (!useful) continue;
+    const int ng = g + 1;
     for (const auto& st : kSteps) {
       const int nx = x + st[0];
       const int ny = y + st[1];
-      if (nx < 0 || ny < 0 || nx > w_.MapMaxX || ny > w_.MapMaxY) continue;
-      const auto n = static_cast<std::size_t>(Index(nx, ny));
-      if (raw_[n] < t_ || p_.done[n] == gen_) continue;
-      const int ng = g + 1;
-      if (p_.mark[n] == gen_ && p_.dist[n] <= ng) continue;
-      p_.mark[n] = gen_;
-      p_.dist[n] = static_cast<Integer>(ng);
+      if (!OnGrid(nx, ny)) continue;
+      const int n = Index(nx, ny);
+      const PathCell c = cells[n];
+      const bool better = (raw_[n] >= t_) & (c.stamp != settled_) & ((c.stamp != reached_) | (c.dist > ng));
+      if (!better) continue;
+      cells[n] = PathCell{reached_, static_cast<Integer>(ng)};
       if (ng + Estimate(nx, ny) != m) continue;
-      reached(nx, ny, ng);
-      bucket.push_back(Pack(ng, nx, ny));
+      if (ng == m && Chebyshev(nx, ny, X_, Y_) == 1)
+        for (int k = 0; k < 8; ++k)
+          if (X_ + kSteps[k][0] == nx && Y_ + kSteps[k][1] == ny && state_[k] == 1) state_[k] = 2;
+      *top++ = Pack(ng, nx, ny);
     }
     first = firstNearest();
   }
@@ -253,16 +284,12 @@ Point FastSearch::Run() {
   // Never marked: the waves run out.
   if (moverValue < t_) return kNoPath;
 
-  PrepareBuffers();
-  NextStamp();
+  Begin();
   for (int k = 0; k < 8; ++k) {
     const int nx = X_ + kSteps[k][0];
     const int ny = Y_ + kSteps[k][1];
-    state_[k] = w_.OnMap(nx, ny) && Passable(nx, ny) ? 1 : 0;
+    state_[k] = OnGrid(nx, ny) && Passable(nx, ny) ? 1 : 0;
   }
-  if (DeadEnd()) return kNoPath;
-  NextStamp();
-
   const int m = SettleNearest();
   if (m < 0) return kNoPath;
   ResolveTies(m);

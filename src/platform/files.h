@@ -25,14 +25,17 @@ class GameFolder {
 
   // The real path of a name inside the folder.  Each part of the name is
   // matched against what exists without regard to case; parts that do not
-  // exist keep the spelling given.  A name that would leave the folder
-  // (an absolute path or "..") gives nullopt.
+  // exist keep the spelling given; where two entries differ only in case, the
+  // exact spelling wins, else the first in byte order.  A name that would leave
+  // the folder (one starting with a slash, any ".." part, a zero byte) gives
+  // nullopt; "" is the folder itself.
   std::optional<std::filesystem::path> Resolve(std::string_view name) const;
 
   bool Exists(std::string_view name) const;
   // Creates the folder (and its parents) when missing.  False on failure.
   bool MakeFolder(std::string_view name) const;
-  // Deletes a file; false when it could not be deleted (missing counts as done).
+  // Deletes a file; false when it could not be deleted or is a folder
+  // (missing counts as done).
   bool Delete(std::string_view name) const;
   // The names (as stored) of the files in a folder of the game folder whose
   // names match a wildcard ("*.lev"), without regard to case, sorted.
@@ -41,7 +44,8 @@ class GameFolder {
   // Whole-file binary read; nullopt when missing or unreadable.
   std::optional<std::string> ReadAll(std::string_view name) const;
   // Atomic write: a temporary file beside the target is written, flushed and
-  // renamed over it.  On failure the old file is untouched and false returned.
+  // renamed over it.  On failure the old file is untouched, the temporary
+  // file removed and false returned.  The containing folder must exist.
   bool WriteAtomic(std::string_view name, std::string_view bytes) const;
   // Appends bytes to a file, creating it; false on failure.
   bool Append(std::string_view name, std::string_view bytes) const;

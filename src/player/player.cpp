@@ -12,7 +12,8 @@ Integer PlayerData::GetEffect(int id) const {
 void PlayerData::Effect(int id, Integer duration, Integer, Integer) {
   if (id < kFirstEffect || id > kLastEffect) return;
   auto& v = EffectTable[static_cast<std::size_t>(id)];
-  v = static_cast<Integer>(std::max<Long>(0, Long{v} + duration));
+  const Long floor = id == kSpeedEffect ? -32768 : 0;
+  v = static_cast<Integer>(std::clamp<Long>(Long{v} + duration, floor, 32767));
 }
 
 Integer PlayerData::Atr(int attribute, int mode) const {

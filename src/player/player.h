@@ -65,8 +65,10 @@ class PlayerData {
   // Effects: 15..42 are the player's.
   static constexpr int kFirstEffect = 15;
   static constexpr int kLastEffect = 42;
+  static constexpr int kSpeedEffect = 20;
   Integer GetEffect(int id) const;
-  // Stand-in for the effect rules: adds Duration to the counter, never below 0.
+  // Stand-in for the effect rules: adds Duration to the counter, never below 0
+  // (the speed effect, 20, is signed: below 0 the player is slowed).
   void Effect(int id, Integer duration, Integer arg1, Integer arg2);
 
   // Attributes: AtrTable(mode, attribute).
@@ -78,6 +80,9 @@ class PlayerData {
   Integer Luck() const { return LuckValue; }
   void SetLuck(Integer v) { LuckValue = v; }
   Integer LOS() const { return SightBase; }
+  // The satiety counter behind the hunger stages.
+  Long Hunger() const { return Satiety; }
+  void SetSatiety(Long v) { Satiety = v; }
   void SetSightBase(Integer v) { SightBase = v; }
 
  private:
@@ -88,6 +93,7 @@ class PlayerData {
   Integer BonusSpeed = 0;
   Integer LuckValue = 0;
   Integer SightBase = 5;
+  Long Satiety = 4500;
 };
 
 }  // namespace mv

@@ -65,7 +65,7 @@ void MainKeyDown(Game& g, int key, int /*shift*/) {
   if (g.core.InputState != kInputWaiting) return;
   if (key == kKeyY) {
     Answer(g, kInputYes);
-  } else if (key == kKeyN || key == kKeySpace || g.ui.FastMore) {
+  } else if (key == kKeyN || key == kKeySpace || g.settings.FastMore != 0) {
     Answer(g, kInputIdle);
   }
 }

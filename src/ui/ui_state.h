@@ -26,9 +26,6 @@ struct UiState {
   forms::Label* ExpText = nullptr;
   forms::Label* LevelText = nullptr;
 
-  // Settings read by the key handlers.
-  bool FastMore = false;
-
   // The view's top-left cell as last drawn, and how often it was drawn.
   Integer ViewLeft = 0;
   Integer ViewTop = 0;

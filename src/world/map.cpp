@@ -28,16 +28,18 @@ void WorldState::ResetGrid(Byte w, Byte h, Byte fill) {
     }
   }
   PlaceRect = LevelRect{1, 1, static_cast<Integer>(w - 1), static_cast<Integer>(h - 1)};
-  // The path search's buffers take the level's size now, not during a search.
-  const std::size_t cells = MapCells.size();
-  Path.mark.assign(cells, 0);
-  Path.done.assign(cells, 0);
-  Path.dist.assign(cells, 0);
-  Path.generation = 0;
-  for (auto& list : Path.open) list.reserve(cells);
-  Path.probe.reserve(64);
-  Path.wave.reserve(cells);
-  Path.nextWave.reserve(cells);
+  Path.Fit(MapCells.size());
+}
+
+void PathScratch::Fit(std::size_t n) {
+  cells.assign(n, PathCell{});
+  stamp = 0;
+  probeMark.assign(n, 0);
+  probeStamp = 0;
+  for (auto& list : open) list.assign(3 * n + 8, 0);
+  probe.reserve(96);  // the dead-end flood stops past 64 cells
+  wave.reserve(n);
+  nextWave.reserve(n);
 }
 
 void InitMap(Game& g, Integer W, Integer H, Integer Fill) {

@@ -99,17 +99,29 @@ class LevelGrid {
   int height_ = 0;
 };
 
-// Reusable buffers of the path search, kept so that a search allocates nothing
-// once the buffers have grown to the level's size.
+// One cell's state in a path search, stamped with the search it belongs to,
+// so that no search has to clear the grid first.
+struct PathCell {
+  std::uint32_t stamp = 0;  // the search's stamp once reached, stamp + 1 once settled
+  Integer dist = 0;         // steps from the goal, while the stamp is the search's
+};
+
+// Reusable buffers of the path search, sized with the level, so that a search
+// allocates nothing.
 struct PathScratch {
-  std::vector<std::uint32_t> mark;    // generation a cell was reached in
-  std::vector<std::uint32_t> done;    // generation a cell was settled in
-  std::vector<Integer> dist;          // steps from the goal, valid where mark is current
-  std::uint32_t generation = 0;
-  std::array<std::vector<std::uint32_t>, 3> open;  // cells by estimate, modulo 3
-  std::vector<std::uint32_t> probe;   // the mover's side of the dead-end test
-  std::vector<std::uint16_t> wave;    // the literal search's two wave lists
+  std::vector<PathCell> cells;
+  std::uint32_t stamp = 0;
+  std::array<std::vector<std::uint32_t>, 3> open;  // stacks of cells to expand, by estimate modulo 3
+  std::vector<std::uint32_t> probeMark;  // the mover's side of the dead-end test
+  std::uint32_t probeStamp = 0;
+  std::vector<std::uint32_t> probe;
+  std::vector<std::uint16_t> wave;  // the wave search's two wave lists
   std::vector<std::uint16_t> nextWave;
+
+  // Sizes the buffers for a level of `cells` cells.  A search pushes each
+  // cell at most three times (its distance can only shrink twice after the
+  // first estimate), so three times the cells, and a little, always suffice.
+  void Fit(std::size_t cells);
 };
 
 // What the memory of a cell shows of its floor pile: the picture of the top

@@ -46,7 +46,7 @@ TEST_F(AnswersTest, ScriptedKeysAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    g.ui.FastMore = c.fastMore;
+    g.settings.FastMore = c.fastMore ? 1 : 0;
     for (int k : c.keys) fe.PushKey(k, c.shift);
     WaitAnswer(g);
     EXPECT_EQ(g.core.InputState, c.answer);

@@ -1,0 +1,205 @@
+// The map geometry on fixed ground: the field of view, the path search and the
+// line of sight on every map of a folder (by default the project's shared
+// benchmark maps), one call per iteration.
+//
+//   geometry_bench [MAPS_FOLDER] [--benchmark_... options]
+//
+// Map file: "W H", then H lines of W characters, '#' a wall and '.' floor.
+// Floors are numbered row by row, x fastest; call i looks from floor
+// (i * 7919) mod F, and walks from floor (i * 104729) mod F to floor
+// (i * 15485863 + 17) mod F.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "content/cell_kinds.h"
+#include "core/geometry.h"
+#include "core/pathfind.h"
+#include "world/map.h"
+
+// Counting allocations shows that the measured calls make none.  Sanitizer
+// builds keep their own allocator.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#define MORVOLT_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace mv {
+namespace {
+
+constexpr Integer kSightRadius = 8;
+constexpr Integer kLineOfSightRadius = 255;  // far enough that every pair walks its line
+constexpr Integer kWalkThreshold = 501;
+
+struct BenchMap {
+  std::string name;
+  Byte maxX = 0;
+  Byte maxY = 0;
+  std::vector<std::string> rows;
+  std::vector<Point> floors;
+};
+
+bool ReadMap(const std::filesystem::path& file, BenchMap& m) {
+  std::ifstream in(file);
+  int w = 0, h = 0;
+  if (!(in >> w >> h) || w < 1 || h < 1 || w > 256 || h > 256) return false;
+  std::string line;
+  std::getline(in, line);
+  m.rows.clear();
+  for (int y = 0; y < h; ++y) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.resize(static_cast<std::size_t>(w), '#');
+    m.rows.push_back(line);
+  }
+  m.name = file.stem().string();
+  m.maxX = static_cast<Byte>(w - 1);
+  m.maxY = static_cast<Byte>(h - 1);
+  m.floors.clear();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (m.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '#')
+        m.floors.push_back(Point{static_cast<Integer>(x), static_cast<Integer>(y)});
+  return !m.floors.empty();
+}
+
+// A freshly loaded level: stone wall (blocks sight, solidity 3) and stone floor.
+void LoadLevel(const BenchMap& m, WorldState& w) {
+  w.ResetGrid(m.maxX, m.maxY, kTerrainStoneFloor);
+  for (int y = 0; y <= m.maxY; ++y)
+    for (int x = 0; x <= m.maxX; ++x)
+      if (m.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') w.Cell(x, y).Terrain = kTerrainStoneWall;
+  RebuildMoveGrids(w);
+}
+
+Point Floor(const BenchMap& m, std::uint64_t i) { return m.floors[static_cast<std::size_t>(i % m.floors.size())]; }
+
+class AllocationCount {
+ public:
+  AllocationCount() : start_(Now()) {}
+  void Report(benchmark::State& state) const {
+#ifdef MORVOLT_COUNTS_ALLOCATIONS
+    state.counters["allocs/call"] =
+        benchmark::Counter(static_cast<double>(Now() - start_), benchmark::Counter::kAvgIterations);
+#else
+    (void)state;
+#endif
+  }
+
+ private:
+  static std::uint64_t Now() {
+#ifdef MORVOLT_COUNTS_ALLOCATIONS
+    return g_allocations.load(std::memory_order_relaxed);
+#else
+    return 0;
+#endif
+  }
+  std::uint64_t start_;
+};
+
+void UpdateFovBench(benchmark::State& state, const BenchMap& m) {
+  WorldState w;
+  LoadLevel(m, w);
+  std::uint64_t i = 0;
+  const AllocationCount allocs;
+  for (auto _ : state) {
+    const Point p = Floor(m, i++ * 7919u);
+    UpdateFOV(w, p.X, p.Y, kSightRadius);
+  }
+  allocs.Report(state);
+  benchmark::DoNotOptimize(w.MapCells.data());
+}
+
+void NextPathStepBench(benchmark::State& state, const BenchMap& m) {
+  WorldState w;
+  LoadLevel(m, w);
+  std::uint64_t i = 0;
+  std::uint64_t found = 0;
+  const AllocationCount allocs;
+  for (auto _ : state) {
+    const Point from = Floor(m, i * 104729u);
+    const Point to = Floor(m, i * 15485863u + 17u);
+    ++i;
+    const Point step = NextPathStep(w, from.X, from.Y, to.X, to.Y, kWalkThreshold);
+    found += step.X != kNoPath.X;
+    benchmark::DoNotOptimize(step);
+  }
+  allocs.Report(state);
+  state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+
+void InSightBench(benchmark::State& state, const BenchMap& m) {
+  WorldState w;
+  LoadLevel(m, w);
+  std::uint64_t i = 0;
+  const AllocationCount allocs;
+  for (auto _ : state) {
+    const Point from = Floor(m, i * 104729u);
+    const Point to = Floor(m, i * 15485863u + 17u);
+    ++i;
+    benchmark::DoNotOptimize(InSight(w, from.X, from.Y, to.X, to.Y, kLineOfSightRadius));
+  }
+  allocs.Report(state);
+}
+
+}  // namespace
+}  // namespace mv
+
+int main(int argc, char** argv) {
+  std::filesystem::path folder = MORVOLT_SOURCE_DIR "/../shared/bench/maps";
+  std::vector<char*> rest{argv[0]};
+  for (int a = 1; a < argc; ++a) {
+    if (a == 1 && argv[a][0] != '-') folder = argv[a];
+    else rest.push_back(argv[a]);
+  }
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.is_regular_file() && e.path().extension() == ".map") files.push_back(e.path());
+  if (ec || files.empty()) {
+    std::fprintf(stderr, "geometry_bench: no .map files in %s\n", folder.string().c_str());
+    return 2;
+  }
+  std::sort(files.begin(), files.end());
+
+  static std::vector<mv::BenchMap> maps;  // outlive the registered benchmarks
+  maps.reserve(files.size());
+  for (const auto& f : files) {
+    mv::BenchMap m;
+    if (!mv::ReadMap(f, m)) {
+      std::fprintf(stderr, "geometry_bench: cannot read %s\n", f.string().c_str());
+      return 2;
+    }
+    maps.push_back(std::move(m));
+  }
+  for (const auto& m : maps) {
+    benchmark::RegisterBenchmark(("BM_UpdateFOV/" + m.name).c_str(), mv::UpdateFovBench, m);
+    benchmark::RegisterBenchmark(("BM_NextPathStep/" + m.name).c_str(), mv::NextPathStepBench, m);
+    benchmark::RegisterBenchmark(("BM_InSight/" + m.name).c_str(), mv::InSightBench, m);
+  }
+
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

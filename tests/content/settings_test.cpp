@@ -1,0 +1,275 @@
+#include "content/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "support/test_game.h"
+
+namespace mv {
+namespace {
+
+const std::string kResetText =
+    "Либо новая версия ужаснулась от старых настроек, либо ты сам что-то начудил в "
+    "Settings.ini!\nВ любом случае, настройке сброшены в дефолт.";
+
+struct Key {
+  std::string section, key, value;
+};
+
+// Every key with its default, in file order.
+std::vector<Key> DefaultKeys() {
+  std::vector<Key> keys;
+  for (const auto& b : kKeyBindings)
+    keys.push_back({"Controls", std::string(b.name), std::to_string(b.defaultCode)});
+  for (Key k : std::vector<Key>{{"General", "FastMore", "0"},
+                                {"General", "FlyDelay", "70"},
+                                {"General", "UnikNames", "0"},
+                                {"Character", "Name", "Вася"},
+                                {"Character", "Race", "1"},
+                                {"Character", "Class", "1"},
+                                {"Character", "Gender", "0"},
+                                {"Character", "Weapon", "1"},
+                                {"Character", "Missile", "1"}})
+    keys.push_back(k);
+  return keys;
+}
+
+// A settings file as the game writes it, with some values changed
+// ("Section/Key" -> value) and some keys left out (value nullopt).
+std::string SettingsFile(const std::map<std::string, std::optional<std::string>>& changes = {}) {
+  std::string out, section;
+  for (const Key& k : DefaultKeys()) {
+    if (k.section != section) out += "[" + (section = k.section) + "]\r\n";
+    std::string value = k.value;
+    if (auto c = changes.find(k.section + "/" + k.key); c != changes.end()) {
+      if (!c->second) continue;
+      value = *c->second;
+    }
+    out += text::ToCp1251(k.key + "=" + value) + "\r\n";
+  }
+  return out;
+}
+
+std::string ReadFixture(const char* name) {
+  std::ifstream in(std::string(MORVOLT_FIXTURES) + "/settings/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Every setting in memory has its default.
+void ExpectDefaults(Game& g) {
+  for (const auto& b : kKeyBindings) {
+    SCOPED_TRACE(b.name);
+    EXPECT_EQ(g.settings.KeyBinding(b.name), b.defaultCode);
+  }
+  EXPECT_EQ(g.settings.FastMore, 0);
+  EXPECT_EQ(g.settings.FlyDelay, 70);
+  EXPECT_EQ(g.settings.UnikNames, 0);
+  EXPECT_EQ(g.settings.WeaponChoice, 1);
+  EXPECT_EQ(g.settings.MissileChoice, 1);
+  EXPECT_EQ(g.player.Name, "Вася");
+  EXPECT_EQ(g.player.Race, 1);
+  EXPECT_EQ(g.player.Class, 1);
+  EXPECT_EQ(g.player.Gender, 0);
+}
+
+TEST(Settings, NoFileWritesTheDefaultsInOrderWithoutABox) {
+  test::TestGame t;
+  Game& g = t.g();
+  g.settings.SetKeyBinding("Look", 1);
+  g.settings.FlyDelay = 5;
+  LoadOrCreateSettings(g);
+  EXPECT_TRUE(t.fe.Boxes().empty());
+  EXPECT_EQ(g.folder.ReadAll(kSettingsFile), SettingsFile());
+  ExpectDefaults(g);
+}
+
+TEST(Settings, BadValueShowsOneBoxAndResetsEverything) {
+  const std::map<std::string, std::optional<std::string>> cases[] = {
+      {{"Controls/PickUp", std::nullopt}},  // key deleted
+      {{"Controls/PickUp", ""}},
+      {{"Controls/SelAll", "A"}},
+      {{"General/FlyDelay", "abc"}},
+      {{"General/FlyDelay", "40000"}},  // beyond 16 bits
+      {{"General/FlyDelay", "2001"}},
+      {{"General/FlyDelay", "-1"}},
+      {{"General/FastMore", "1.5"}},
+      {{"General/UnikNames", std::nullopt}},
+      {{"Character/Race", "0"}},
+      {{"Character/Race", "6"}},
+      {{"Character/Race", "257"}},  // its low byte would pass for race 1
+      {{"Character/Class", "7"}},
+      {{"Character/Gender", "x"}},
+      {{"Character/Weapon", "0"}},
+      {{"Character/Weapon", "6"}},                            // class 1 offers five
+      {{"Character/Class", "6"}, {"Character/Weapon", "3"}},  // class 6 offers two
+      {{"Character/Class", "2"}, {"Character/Missile", "4"}},
+      {{"Character/Class", "3"}, {"Character/Missile", "0"}},
+      {{"Character/Class", "6"}, {"Character/Missile", "11"}},
+      {{"Character/Missile", std::nullopt}},
+  };
+  for (const auto& change : cases) {
+    SCOPED_TRACE(change.begin()->first + "=" + change.begin()->second.value_or("(deleted)"));
+    test::TestGame t;
+    Game& g = t.g();
+    // A binding the player changed is lost with the rest.
+    auto bad = change;
+    bad["Controls/Drop"] = "100";
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, SettingsFile(bad)));
+    LoadSettings(g);
+    ASSERT_EQ(t.fe.Boxes().size(), 1u);
+    EXPECT_EQ(t.fe.Boxes()[0].text, kResetText);
+    EXPECT_EQ(t.fe.Boxes()[0].title, "Настройки");
+    EXPECT_EQ(t.fe.Boxes()[0].icon, forms::BoxIcon::Info);
+    ExpectDefaults(g);
+    // Every key is back at its default; a deleted key is written anew (at the
+    // end of its section, the rest of the file keeping its place).
+    IniFile after = IniFile::Parse(g.folder.ReadAll(kSettingsFile).value_or(""));
+    for (const Key& k : DefaultKeys()) {
+      SCOPED_TRACE(k.key);
+      EXPECT_EQ(after.Get(k.section, k.key), k.value);
+    }
+  }
+}
+
+TEST(Settings, DamagedFileIsReplacedByTheDefaults) {
+  const std::string damaged[] = {
+      std::string("\0\x01\xff garbage\r\n[Controls", 20),  // a header cut short
+      "",
+  };
+  for (const std::string& bytes : damaged) {
+    SCOPED_TRACE(bytes.size());
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, bytes));
+    LoadSettings(g);
+    EXPECT_EQ(t.fe.Boxes().size(), 1u);
+    ExpectDefaults(g);
+    // The damaged lines stay where they were; the keys follow them.
+    EXPECT_EQ(IniRead(g.folder, kSettingsFile, "General", "FlyDelay"), "70");
+    EXPECT_EQ(IniRead(g.folder, kSettingsFile, "Character", "Name"), "Вася");
+  }
+}
+
+TEST(Settings, ValuesThatLoadAsTheyAre) {
+  struct Case {
+    const char* key;
+    std::string value;
+    std::function<bool(const Game&)> check;
+  } cases[] = {
+      {"General/FastMore", "257", [](const Game& g) { return g.settings.FastMore == 1; }},
+      {"General/FlyDelay", "0", [](const Game& g) { return g.settings.FlyDelay == 0; }},
+      {"General/FlyDelay", "2000", [](const Game& g) { return g.settings.FlyDelay == 2000; }},
+      {"General/UnikNames", "-32768", [](const Game& g) { return g.settings.UnikNames == 0; }},
+      {"Controls/Look", "+3500", [](const Game& g) { return g.settings.KeyBinding("Look") == 3500; }},
+      {"Character/Gender", "-1", [](const Game& g) { return g.player.Gender == 255; }},
+      {"Character/Name", "", [](const Game& g) { return g.player.Name.empty(); }},
+      {"Character/Name", std::string(150, 'x'),
+       [](const Game& g) { return g.player.Name == std::string(119, 'x'); }},
+      {"Character/Name", Repeat("Ж", 150),  // characters, not bytes
+       [](const Game& g) { return text::Length(g.player.Name) == 119; }},
+      {"Character/Weapon", "5", [](const Game& g) { return g.settings.WeaponChoice == 5; }},
+      // Class 1 has no second list: its missile choice indexes nothing.
+      {"Character/Missile", "0", [](const Game& g) { return g.settings.MissileChoice == 0; }},
+      {"Character/Missile", "200", [](const Game& g) { return g.settings.MissileChoice == 200; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value.substr(0, 10));
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, SettingsFile({{c.key, c.value}})));
+    LoadSettings(g);
+    EXPECT_TRUE(t.fe.Boxes().empty());
+    EXPECT_TRUE(c.check(g));
+  }
+}
+
+TEST(Settings, ChoicesOfTheClassesWithASecondList) {
+  struct Case {
+    int cls, weapon, missile;
+  } cases[] = {{2, 4, 3}, {3, 1, 1}, {6, 2, 10}, {4, 3, 0}, {5, 3, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls);
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(
+        kSettingsFile, SettingsFile({{"Character/Race", "5"},
+                                     {"Character/Class", std::to_string(c.cls)},
+                                     {"Character/Weapon", std::to_string(c.weapon)},
+                                     {"Character/Missile", std::to_string(c.missile)}})));
+    LoadSettings(g);
+    EXPECT_TRUE(t.fe.Boxes().empty());
+    EXPECT_EQ(g.player.Race, 5);
+    EXPECT_EQ(g.player.Class, c.cls);
+    EXPECT_EQ(g.settings.WeaponChoice, c.weapon);
+    EXPECT_EQ(g.settings.MissileChoice, c.missile);
+  }
+}
+
+TEST(Settings, SaveRewritesOnlyControlsAndGeneralValues) {
+  test::TestGame t;
+  Game& g = t.g();
+  const std::string edited = ReadFixture("edited.ini");
+  ASSERT_FALSE(edited.empty());
+  ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, edited));
+  LoadSettings(g);
+  ASSERT_TRUE(t.fe.Boxes().empty());
+  EXPECT_EQ(g.settings.KeyBinding("PickUp"), 71);
+  EXPECT_EQ(g.player.Name, "Пётр Тёмный");
+  EXPECT_EQ(g.player.Class, 6);
+  EXPECT_EQ(g.settings.MissileChoice, 10);
+
+  ASSERT_TRUE(g.settings.SetKeyBinding("PickUp", 1071));
+  g.settings.FlyDelay = 120;
+  g.player.Name = "Другой";  // not this writer's to save
+  SaveSettings(g);
+  std::string want = edited;
+  want.replace(want.find("PickUp = 71"), 11, "PickUp = 1071");
+  want.replace(want.find("FlyDelay=40"), 11, "FlyDelay=120");
+  EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
+}
+
+TEST(Settings, SavedBindingsAndChoicesLoadBackByName) {
+  test::TestGame t;
+  Game& g = t.g();
+  WriteDefaultSettings(g);
+  for (std::size_t i = 0; i < kKeyBindings.size(); ++i)
+    g.settings.SetKeyBinding(kKeyBindings[i].name, static_cast<Integer>(3000 + i));
+  g.settings.UnikNames = 1;
+  g.player.Name = "Пётр";
+  g.player.Class = 3;
+  g.settings.MissileChoice = 2;
+  SaveSettings(g);
+  SaveCharacterSettings(g);
+
+  test::TestGame fresh;
+  Game& h = fresh.g();
+  ASSERT_TRUE(h.folder.WriteAtomic(kSettingsFile, *g.folder.ReadAll(kSettingsFile)));
+  LoadSettings(h);
+  EXPECT_TRUE(fresh.fe.Boxes().empty());
+  EXPECT_EQ(h.settings.KeyBindings, g.settings.KeyBindings);
+  EXPECT_EQ(h.settings.KeyBinding("SelAll"), 3032);
+  EXPECT_EQ(h.settings.KeyBinding("NoSuchKey"), 0);
+  EXPECT_FALSE(h.settings.SetKeyBinding("NoSuchKey", 1));
+  EXPECT_EQ(h.settings.UnikNames, 1);
+  EXPECT_EQ(h.player.Name, "Пётр");
+  EXPECT_EQ(h.player.Class, 3);
+  EXPECT_EQ(h.settings.MissileChoice, 2);
+}
+
+}  // namespace
+}  // namespace mv

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../tools/archive_pack.h"
+#include "../../tools/tool_io.h"
+
+namespace mv::tools {
+namespace {
+
+std::string FaultOf(std::vector<ArchiveEntry> entries) {
+  try {
+    PackArchive(std::move(entries));
+  } catch (const Fault& f) {
+    return f.what();
+  }
+  return "";
+}
+
+TEST(ArchivePacker, LaysOutTheTableTheEntriesInNameOrderAndTheEndMarker) {
+  const std::string archive = PackArchive({{"b.dat", std::string("\x00\xFF", 2)}, {"Ab.dat", "x"}});
+  // A table that is no identity, the same one for every entry.
+  ASSERT_GE(archive.size(), 256u);
+  EXPECT_EQ(static_cast<unsigned char>(archive[0]), 29);
+  EXPECT_EQ(static_cast<unsigned char>(archive[1]), 196);  // 167 + 29
+  EXPECT_EQ(static_cast<unsigned char>(archive[255]), (255 * 167 + 29) % 256);
+  const auto stored = [&](unsigned char plain) { return static_cast<char>(archive[plain]); };
+  // "Ab.dat" sorts before "b.dat" (byte order).
+  const std::string want = archive.substr(0, 256) + std::string("\x01\0\0\0", 4) + "Ab.dat              " +
+                           stored('x') + std::string("\x02\0\0\0", 4) + "b.dat               " + stored(0) +
+                           stored(255) + std::string("\x66\xFD\xFF\xFF", 4);
+  EXPECT_EQ(archive, want);
+}
+
+TEST(ArchivePacker, TheSameFilesGiveTheSameBytesInWhateverOrder) {
+  const std::vector<ArchiveEntry> one = {{"Texts.dat", "t"}, {"Affixes.dat", "a"}, {"LevelGen.dat", "l"}};
+  const std::vector<ArchiveEntry> other = {{"LevelGen.dat", "l"}, {"Texts.dat", "t"}, {"Affixes.dat", "a"}};
+  EXPECT_EQ(PackArchive(one), PackArchive(other));
+  EXPECT_EQ(PackArchive({}).size(), 256u + 4u);  // an archive of nothing still exists
+}
+
+TEST(ArchivePacker, RefusesWhatTheGameCouldNotUnpack) {
+  const struct {
+    const char* what;
+    std::vector<ArchiveEntry> entries;
+    const char* fault;
+  } cases[] = {
+      {"no name", {{"", "x"}}, "an entry without a name"},
+      {"a folder part", {{"gfx/Tiles.bmp", "x"}}, "no folder part"},
+      {"a backslash", {{"gfx\\Tiles.bmp", "x"}}, "no folder part"},
+      {"..", {{"..", "x"}}, "not a file name"},
+      {"21 characters", {{"ABCDEFGHIJKLMNOPQ.dat", "x"}}, "longer than 20"},
+      {"a trailing blank", {{"Texts.dat ", "x"}}, "ends in a blank"},
+      {"outside the code page", {{"λ.dat", "x"}}, "no Windows-1251 form"},
+      {"an empty file", {{"Empty.dat", ""}}, "an empty file"},
+      {"names alike but for case", {{"Texts.dat", "a"}, {"TEXTS.DAT", "b"}}, "does not tell it from"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fault = FaultOf(c.entries);
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+  // Twenty Russian characters are twenty bytes of the name field.
+  EXPECT_EQ(FaultOf({{"абвгдеёжзийклмнопрст", "x"}}), "");
+}
+
+}  // namespace
+}  // namespace mv::tools

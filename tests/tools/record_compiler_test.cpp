@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "../../tools/record_compile.h"
+#include "../../tools/tool_io.h"
+
+namespace mv::tools {
+namespace {
+
+const std::string kFixtures = MORVOLT_FIXTURES;
+const std::string kAffixSchema = kFixtures + "/../../data/schemas/affixes.toml";
+
+std::string Load(const std::string& path) {
+  auto bytes = ReadFile(path);
+  EXPECT_TRUE(bytes) << path;
+  return bytes ? *bytes : std::string();
+}
+
+Schema AffixSchema() { return ParseSchema(Load(kAffixSchema), kAffixSchema); }
+
+std::int32_t LongAt(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return static_cast<std::int32_t>(v);
+}
+std::int16_t IntegerAt(const std::string& b, std::size_t at) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+float SingleAt(const std::string& b, std::size_t at) {
+  const auto bits = static_cast<std::uint32_t>(LongAt(b, at));
+  float f = 0;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+TEST(RecordCompiler, TheSmallAffixFileCompilesToItsGolden) {
+  const std::string source = kFixtures + "/records/affixes_small.toml";
+  const CompiledRecords out = CompileRecords(AffixSchema(), Load(source), source);
+  const std::string golden = Load(kFixtures + "/records/affixes_small.dat");
+  ASSERT_EQ(out.bytes.size(), 400u * 117u);  // both lists in full
+  EXPECT_TRUE(out.bytes == golden) << "differs from affixes_small.dat";
+
+  const std::string& b = out.bytes;
+  const std::size_t p1 = 0, p2 = 117, s1 = 200 * 117, s2 = 201 * 117;
+  EXPECT_EQ(b[p1 + 0], 3);                                   // Level
+  EXPECT_EQ(LongAt(b, p1 + 6), static_cast<std::int32_t>(0x80001000u));  // SkillMask
+  EXPECT_EQ(SingleAt(b, p1 + 10), 1.0f);                     // PriceMult left out: neutral
+  EXPECT_EQ(IntegerAt(b, p1 + 16 + 2 * 4), 15);              // ResMod Fire
+  EXPECT_EQ(IntegerAt(b, p1 + 16 + 2 * 5), -5);              // ResMod Cold
+  EXPECT_EQ(SingleAt(b, p1 + 64), 1.0f);                     // DamageMult
+  EXPECT_EQ(SingleAt(b, p1 + 70), 1.0f);                     // ArmourMult
+  // The on-hit fields: effect, chance, then argument, power, H1, H2.
+  EXPECT_EQ(b[p1 + 107], 4);
+  EXPECT_EQ(b[p1 + 108], 30);
+  EXPECT_EQ(IntegerAt(b, p1 + 109), 7);
+  EXPECT_EQ(IntegerAt(b, p1 + 111), -12);
+  EXPECT_EQ(IntegerAt(b, p1 + 113), 300);
+  EXPECT_EQ(IntegerAt(b, p1 + 115), -2);
+
+  EXPECT_EQ(SingleAt(b, p2 + 10), 2.5f);
+  EXPECT_EQ(IntegerAt(b, p2 + 14), -150);
+  EXPECT_EQ(IntegerAt(b, p2 + 48 + 2 * 7), -1);  // AtrMod PE
+  EXPECT_EQ(SingleAt(b, p2 + 70), 0.75f);
+  EXPECT_EQ(b[p2 + 78], 5);  // ExtraDType
+
+  EXPECT_EQ(b[s1 + 0], 1);
+  EXPECT_EQ(LongAt(b, s1 + 85), -1);  // AddFlags 1: 0xFFFFFFFF
+  EXPECT_EQ(static_cast<unsigned char>(b[s1 + 94]), 250);  // SpecCode 2
+  EXPECT_EQ(SingleAt(b, s1 + 99), -1.5f);                  // SpecValue 2
+  EXPECT_EQ(IntegerAt(b, s1 + 105), -32768);               // SpecAdd 2
+  EXPECT_EQ(IntegerAt(b, s2 + 16 + 2 * 9), 10);            // ResMod Unholy
+
+  // Record 3 ends the prefix list: all zeros.
+  EXPECT_EQ(b.substr(2 * 117, 117), std::string(117, '\0'));
+  // The map names each record's table line; records not given have none.
+  EXPECT_EQ(out.map.substr(0, out.map.find("\n\n")), source + ":5\n" + source + ":18");
+}
+
+// A schema with a text field, for the faults of texts.
+constexpr const char* kNamedSchema = R"(file = "Named.dat"
+length = 8
+[[range]]
+table = "kind"
+first = 1
+count = 3
+[[field]]
+name = "Name"
+type = "text"
+offset = 0
+width = 6
+default = ""
+[[field]]
+name = "Price"
+type = "integer"
+offset = 6
+required = true
+)";
+
+TEST(RecordCompiler, TextsAreBlankPaddedWindows1251) {
+  const CompiledRecords out =
+      CompileRecords(ParseSchema(kNamedSchema, "named.toml"), "[kind.2]\nName = \"Меч\"\nPrice = 258\n", "k.toml");
+  EXPECT_EQ(out.bytes, std::string(8, '\0') + "\xCC\xE5\xF7   \x02\x01");
+}
+
+TEST(RecordCompiler, FaultsNameTheSourceLine) {
+  const struct {
+    const char* what;
+    bool named;  // the text schema, else the affix schema
+    const char* source;
+    const char* fault;
+  } cases[] = {
+      {"unknown key", false, "[prefix.1]\nLevel = 1\nWeight = 1\nWieght = 2\n", "a.toml:4: unknown key \"Wieght\""},
+      {"missing required key", false, "\n[prefix.1]\nLevel = 1\n", "a.toml:2: prefix.1 lacks the required key \"Weight\""},
+      {"duplicate key", false, "[prefix.1]\nLevel = 1\nWeight = 1\nLevel = 2\n", "a.toml:4: "},
+      {"duplicate record", false, "[prefix.1]\nLevel = 1\nWeight = 1\n[prefix.1]\nLevel = 2\n", "a.toml:4: "},
+      {"byte above 255", false, "[prefix.1]\nLevel = 1\nWeight = 256\n", "a.toml:3: Weight = 256 is out of range (0 to 255)"},
+      {"below the schema's min", false, "[prefix.1]\nLevel = 0\nWeight = 1\n", "a.toml:2: Level = 0 is out of range (1 to 255)"},
+      {"above the schema's max", false, "[prefix.1]\nLevel = 1\nWeight = 1\nHitChance = 201\n", "a.toml:4: HitChance = 201"},
+      {"slot bits past slot 15", false, "[prefix.1]\nLevel = 1\nWeight = 1\nSlotMask = 0x8000\n", "a.toml:4: SlotMask = 32768"},
+      {"integer below -32768", false, "[prefix.1]\nLevel = 1\nWeight = 1\nPriceAdd = -32769\n", "a.toml:4: PriceAdd"},
+      {"array element out of range", false, "[prefix.1]\nLevel = 1\nWeight = 1\nResMod = [0,\n 40000]\n",
+       "a.toml:5: ResMod[2] = 40000"},
+      {"element by name out of range", false, "[prefix.1]\nLevel = 1\nWeight = 1\nAtrMod = { DX = 99999 }\n",
+       "a.toml:4: AtrMod.DX = 99999"},
+      {"negative multiplier", false, "[prefix.1]\nLevel = 1\nWeight = 1\nPriceMult = -1.0\n", "a.toml:4: PriceMult = -1"},
+      {"fraction for a byte", false, "[prefix.1]\nLevel = 1.5\nWeight = 1\n", "a.toml:2: Level must be a whole number"},
+      {"too many elements", false, "[prefix.1]\nLevel = 1\nWeight = 1\nAddFlags = [1, 2, 3]\n",
+       "a.toml:4: AddFlags takes at most 2 values"},
+      {"unknown element name", false, "[prefix.1]\nLevel = 1\nWeight = 1\nResMod = { Frost = 1 }\n",
+       "a.toml:4: unknown element \"Frost\""},
+      {"unknown table", false, "[prefixes.1]\nLevel = 1\n", "a.toml:1: unknown table \"prefixes\""},
+      {"record number past the range", false, "[suffix.201]\nLevel = 1\nWeight = 1\n", "a.toml:1: \"201\" is no record number"},
+      {"record number with a zero", false, "[prefix.01]\nLevel = 1\nWeight = 1\n", "a.toml:1: \"01\" is no record number"},
+      {"gap in a list", false, "[prefix.1]\nLevel = 1\nWeight = 1\n[prefix.3]\nLevel = 1\nWeight = 1\n",
+       "a.toml:4: prefix.3 follows a gap: prefix.2 is missing"},
+      {"list not starting at 1", false, "[suffix.2]\nLevel = 1\nWeight = 1\n", "a.toml:1: suffix.2 follows a gap"},
+      {"no records", false, "# nothing yet\n", "a.toml:0: the source gives no records"},
+      {"not TOML", false, "[prefix.1]\nLevel = = 1\n", "a.toml:2: "},
+      {"text too long", true, "[kind.1]\nPrice = 1\nName = \"Кинжал!\"\n",
+       "a.toml:3: Name has 7 characters; the field holds 6"},
+      {"text outside the code page", true, "[kind.1]\nPrice = 1\nName = \"λ\"\n", "a.toml:3: Name: character U+03BB"},
+      {"number for a text", true, "[kind.1]\nPrice = 1\nName = 5\n", "a.toml:3: Name must be a text"},
+  };
+  const Schema affixes = AffixSchema();
+  const Schema named = ParseSchema(kNamedSchema, "named.toml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      CompileRecords(c.named ? named : affixes, c.source, "a.toml");
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+}
+
+TEST(RecordSchema, FaultsOfTheLayoutAreFound) {
+  const std::string head = "file = \"X.dat\"\nlength = 4\n[[range]]\ntable = \"x\"\nfirst = 1\ncount = 1\n";
+  const struct {
+    const char* what;
+    std::string fields;
+    const char* fault;
+  } cases[] = {
+      {"a gap", "[[field]]\nname = \"A\"\ntype = \"byte\"\noffset = 0\ndefault = 0\n"
+                "[[field]]\nname = \"B\"\ntype = \"byte\"\noffset = 2\ndefault = 0\n",
+       "s.toml:12: field B starts at 2, but the field before it ends at 1"},
+      {"an overlap", "[[field]]\nname = \"A\"\ntype = \"integer\"\noffset = 0\ndefault = 0\n"
+                     "[[field]]\nname = \"B\"\ntype = \"integer\"\noffset = 1\ndefault = 0\n",
+       "s.toml:12: field B starts at 1"},
+      {"short of the length", "[[field]]\nname = \"A\"\ntype = \"integer\"\noffset = 0\ndefault = 0\n",
+       "s.toml:0: the fields take 2 bytes, the record 4"},
+      {"past the length", "[[field]]\nname = \"A\"\ntype = \"integer\"\noffset = 0\ncount = 3\ndefault = 0\n",
+       "s.toml:0: the fields take 6 bytes"},
+      {"neither required nor default", "[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\n",
+       "s.toml:7: field A: give either required = true or a default"},
+      {"both required and default", "[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\nrequired = true\ndefault = 1\n",
+       "s.toml:7: field A: give either"},
+      {"unknown type", "[[field]]\nname = \"A\"\ntype = \"word\"\noffset = 0\ndefault = 0\n",
+       "s.toml:9: unknown type \"word\""},
+      {"unknown key", "[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\ndefault = 0\nsigned = true\n",
+       "s.toml:12: unknown key \"signed\""},
+      {"default out of range", "[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\ndefault = 5\nmax = 4\n",
+       "s.toml:11: the default is out of range"},
+      {"index of the wrong size", "[[field]]\nname = \"A\"\ntype = \"integer\"\noffset = 0\ncount = 2\ndefault = 0\n"
+                                  "index = [\"a\"]\n",
+       "s.toml:13: index must be a list of one name per element"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      ParseSchema(head + c.fields, "s.toml");
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+}
+
+}  // namespace
+}  // namespace mv::tools

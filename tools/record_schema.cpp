@@ -1,0 +1,225 @@
+#include "record_schema.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/text.h"
+#include "toml_support.h"
+
+namespace mv::tools {
+namespace {
+
+struct TypeInfo {
+  FieldType type;
+  std::string_view name;
+  std::size_t width;  // 0: given by the schema (text)
+  double min, max;
+};
+
+constexpr TypeInfo kTypes[] = {
+    {FieldType::Byte, "byte", 1, 0, 255},
+    {FieldType::Integer, "integer", 2, -32768, 32767},
+    {FieldType::Long, "long", 4, -2147483648.0, 2147483647.0},
+    {FieldType::Bits32, "bits32", 4, 0, 4294967295.0},
+    {FieldType::Single, "single", 4, -3.4028234663852886e38, 3.4028234663852886e38},
+    {FieldType::Text, "text", 0, 0, 0},
+};
+
+const TypeInfo* FindType(std::string_view name) {
+  for (const TypeInfo& t : kTypes) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
+const TypeInfo& Info(FieldType type) {
+  for (const TypeInfo& t : kTypes) {
+    if (t.type == type) return t;
+  }
+  return kTypes[0];
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view source) : source_(source) {}
+
+  [[noreturn]] void Fail(std::size_t line, const std::string& message) const { throw Fault(source_, line, message); }
+
+  // Every key of a table must be one of `known`.
+  void OnlyKeys(const toml::table& t, std::initializer_list<std::string_view> known) const {
+    for (auto&& [k, v] : t) {
+      if (std::find(known.begin(), known.end(), k.str()) == known.end()) {
+        Fail(LineOf(k.source()), "unknown key \"" + std::string(k.str()) + "\"");
+      }
+    }
+  }
+
+  std::string String(const toml::table& t, std::string_view key, std::size_t line) const {
+    const toml::node* n = t.get(key);
+    if (!n) Fail(line, "missing key \"" + std::string(key) + "\"");
+    if (!n->is_string()) Fail(LineOf(*n), "\"" + std::string(key) + "\" must be a text");
+    return std::string(n->as_string()->get());
+  }
+
+  std::int64_t Whole(const toml::table& t, std::string_view key, std::size_t line, std::int64_t min,
+                     std::int64_t max) const {
+    const toml::node* n = t.get(key);
+    if (!n) Fail(line, "missing key \"" + std::string(key) + "\"");
+    if (!n->is_integer()) Fail(LineOf(*n), "\"" + std::string(key) + "\" must be a whole number");
+    const std::int64_t v = n->as_integer()->get();
+    if (v < min || v > max) {
+      Fail(LineOf(*n), "\"" + std::string(key) + "\" must lie from " + std::to_string(min) + " to " +
+                           std::to_string(max));
+    }
+    return v;
+  }
+
+  bool Flag(const toml::table& t, std::string_view key) const {
+    const toml::node* n = t.get(key);
+    if (!n) return false;
+    if (!n->is_boolean()) Fail(LineOf(*n), "\"" + std::string(key) + "\" must be true or false");
+    return n->as_boolean()->get();
+  }
+
+  // A number of a numeric field's schema (default, min, max).
+  double Number(const toml::node& n, std::string_view key, const FieldSpec& f) const {
+    const bool whole = f.type != FieldType::Single;
+    if (n.is_integer()) return static_cast<double>(n.as_integer()->get());
+    if (!whole && n.is_floating_point()) return n.as_floating_point()->get();
+    Fail(LineOf(n), "\"" + std::string(key) + "\" of a " + std::string(Info(f.type).name) + " field must be a " +
+                        (whole ? "whole number" : "number"));
+  }
+
+  const toml::array& Tables(const toml::table& root, std::string_view key) const {
+    const toml::node* n = root.get(key);
+    if (!n) Fail(0, "no [[" + std::string(key) + "]] given");
+    const toml::array* a = n->as_array();
+    if (!a || !a->is_array_of_tables()) Fail(LineOf(*n), "\"" + std::string(key) + "\" must be written [[" +
+                                                             std::string(key) + "]]");
+    return *a;
+  }
+
+ private:
+  std::string source_;
+};
+
+RangeSpec ReadRange(const Reader& r, const toml::table& t) {
+  const std::size_t line = LineOf(t);
+  r.OnlyKeys(t, {"table", "first", "count", "contiguous"});
+  RangeSpec range;
+  range.table = r.String(t, "table", line);
+  if (range.table.empty()) r.Fail(line, "the table name is empty");
+  range.first = static_cast<std::size_t>(r.Whole(t, "first", line, 1, 1000000));
+  range.count = static_cast<std::size_t>(r.Whole(t, "count", line, 1, 1000000));
+  range.contiguous = r.Flag(t, "contiguous");
+  return range;
+}
+
+FieldSpec ReadField(const Reader& r, const toml::table& t) {
+  FieldSpec f;
+  f.line = LineOf(t);
+  r.OnlyKeys(t, {"name", "type", "offset", "count", "width", "required", "default", "min", "max", "index"});
+  f.name = r.String(t, "name", f.line);
+  if (f.name.empty()) r.Fail(f.line, "the field name is empty");
+  const std::string typeName = r.String(t, "type", f.line);
+  const TypeInfo* type = FindType(typeName);
+  if (!type) r.Fail(LineOf(*t.get("type")), "unknown type \"" + typeName + "\"");
+  f.type = type->type;
+  f.offset = static_cast<std::size_t>(r.Whole(t, "offset", f.line, 0, 1000000));
+  f.array = t.contains("count");
+  if (f.array) f.count = static_cast<std::size_t>(r.Whole(t, "count", f.line, 1, 10000));
+  if (f.type == FieldType::Text) {
+    f.width = static_cast<std::size_t>(r.Whole(t, "width", f.line, 1, 10000));
+  } else {
+    if (t.contains("width")) r.Fail(LineOf(*t.get("width")), "only text fields take a width");
+    f.width = type->width;
+  }
+
+  f.required = r.Flag(t, "required");
+  const toml::node* def = t.get("default");
+  if (f.required == (def != nullptr)) {
+    r.Fail(f.line, "field " + f.name + ": give either required = true or a default");
+  }
+
+  if (f.type == FieldType::Text) {
+    if (t.contains("min") || t.contains("max")) r.Fail(f.line, "a text field takes no min or max");
+    if (def) {
+      if (!def->is_string()) r.Fail(LineOf(*def), "the default of a text field must be a text");
+      f.textDefault = std::string(def->as_string()->get());
+      if (text::Length(f.textDefault) > f.width) r.Fail(LineOf(*def), "the default is longer than the field");
+    }
+  } else {
+    f.min = type->min;
+    f.max = type->max;
+    if (const toml::node* n = t.get("min")) f.min = r.Number(*n, "min", f);
+    if (const toml::node* n = t.get("max")) f.max = r.Number(*n, "max", f);
+    if (f.min < type->min || f.max > type->max || f.min > f.max) {
+      r.Fail(f.line, "field " + f.name + ": min and max must lie within the type's range, min first");
+    }
+    if (def) {
+      f.numberDefault = r.Number(*def, "default", f);
+      if (f.numberDefault < f.min || f.numberDefault > f.max) r.Fail(LineOf(*def), "the default is out of range");
+    }
+  }
+
+  if (const toml::node* n = t.get("index")) {
+    const toml::array* a = n->as_array();
+    if (!f.array || !a || a->size() != f.count) {
+      r.Fail(LineOf(*n), "index must be a list of one name per element of an array field");
+    }
+    std::set<std::string> seen;
+    for (const toml::node& e : *a) {
+      if (!e.is_string() || e.as_string()->get().empty()) r.Fail(LineOf(e), "an index name must be a text");
+      const std::string name(e.as_string()->get());
+      if (!seen.insert(name).second) r.Fail(LineOf(e), "index name \"" + name + "\" given twice");
+      f.index.push_back(name);
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+std::string_view TypeName(FieldType t) { return Info(t).name; }
+
+Schema ParseSchema(std::string_view toml, std::string_view sourceName) {
+  const Reader r(sourceName);
+  const toml::table root = ParseToml(toml, sourceName);
+  r.OnlyKeys(root, {"file", "length", "full_size", "range", "field"});
+  Schema s;
+  s.source = std::string(sourceName);
+  s.file = r.String(root, "file", 0);
+  s.length = static_cast<std::size_t>(r.Whole(root, "length", 0, 1, 100000));
+  s.fullSize = r.Flag(root, "full_size");
+
+  for (const toml::node& n : r.Tables(root, "range")) {
+    RangeSpec range = ReadRange(r, *n.as_table());
+    for (const RangeSpec& other : s.ranges) {
+      if (other.table == range.table) r.Fail(LineOf(n), "table \"" + range.table + "\" has a range already");
+      if (range.first < other.first + other.count && other.first < range.first + range.count) {
+        r.Fail(LineOf(n), "the records of \"" + range.table + "\" overlap those of \"" + other.table + "\"");
+      }
+    }
+    s.ranges.push_back(std::move(range));
+  }
+
+  std::set<std::string> names;
+  std::size_t next = 0;  // where the next field must start
+  for (const toml::node& n : r.Tables(root, "field")) {
+    FieldSpec f = ReadField(r, *n.as_table());
+    if (!names.insert(f.name).second) r.Fail(f.line, "field " + f.name + " declared twice");
+    if (f.offset != next) {
+      r.Fail(f.line, "field " + f.name + " starts at " + std::to_string(f.offset) + ", but the field before it ends at " +
+                         std::to_string(next) + " (fields follow each other without gaps)");
+    }
+    next = f.offset + f.count * f.width;
+    s.fields.push_back(std::move(f));
+  }
+  if (next != s.length) {
+    r.Fail(0, "the fields take " + std::to_string(next) + " bytes, the record " + std::to_string(s.length));
+  }
+  return s;
+}
+
+}  // namespace mv::tools

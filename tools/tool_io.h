@@ -1,0 +1,35 @@
+#pragma once
+// What the content compilers share: the fault they stop with, whole-file reads
+// and writes that never leave half a file, and the checks that keep text
+// inside Windows-1251.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mv::tools {
+
+// A fault in a source, reported as "file:line: message".  Line 0 stands for
+// the file as a whole.
+class Fault {
+ public:
+  Fault(std::string_view file, std::size_t line, std::string_view message);
+  const std::string& what() const { return what_; }
+
+ private:
+  std::string what_;
+};
+
+// The whole file; nullopt when it cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+// Writes beside the target and renames over it, so a failed run never leaves
+// half a file; false on failure (the old file then stays as it was).
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Why a UTF-8 text cannot be written in Windows-1251, or "" when it can: a
+// byte that is not UTF-8, a character the code page lacks (named as U+XXXX),
+// or a control character other than the tab.
+std::string Cp1251Problem(std::string_view utf8);
+
+}  // namespace mv::tools

@@ -1,0 +1,25 @@
+#pragma once
+// The content checks mv-validate runs.  Each reports its faults through the
+// validator; none stops the others.
+#include "validator.h"
+
+namespace mv::validate {
+
+// Every text file: no section header given twice (the game finds only the
+// first, so the second section is dead).
+void CheckDuplicateSections(Validator& v, const TextFile& file);
+// Texts.dat holds every section the game looks for at its start: SKILLS,
+// TALENTS, ABILITIES, RELATIONS, and a section for each class and race,
+// named by the string table's class names (101..106) and race names
+// (121..125).
+void CheckRequiredSections(Validator& v);
+// The skill names fit the 24 characters the character dump gives them.
+void CheckSkillNameWidths(Validator& v);
+
+// The record checks of Texts.dat (texts_checks.cpp).
+void CheckTexts(Validator& v);
+
+// All of the above, in order.
+void RunAllChecks(Validator& v);
+
+}  // namespace mv::validate
