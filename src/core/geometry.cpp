@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/random.h"
 
 namespace mv {
 namespace {
@@ -401,7 +402,7 @@ double RicochetAngle(Game& g, Integer X, Integer Y, Integer DX, Integer DY, Inte
       s = 0.785;
     }
   }
-  const Single r = g.rng.Rnd();
+  const Single r = LuckRnd(g, 0);
   return a + s * (r - 0.5);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/archive.h"
 #include "content/textdata.h"
 #include "../../tools/text_compile.h"
 #include "../../tools/validate/checks.h"
@@ -446,20 +447,10 @@ TEST_F(RecordsTest, AffixRecordsByNumberWithEmptyForMissingOrZeroRecords) {
 
 // ---- The game's own Texts.dat, as the build made it from data/ ----
 
-std::filesystem::path BuiltTexts() {
-  // The content build writes beside bin/, where this program runs from.
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-  return exe.parent_path().parent_path() / "content" / "Texts.dat";
-}
-
+// The game's content comes out of the archive the build packed, through the
+// same unpacking a game start does.
 struct BuiltTextsTest : RecordsTest {
-  void SetUp() override {
-    std::ifstream in(BuiltTexts(), std::ios::binary);
-    ASSERT_TRUE(in) << BuiltTexts() << " was not built";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ASSERT_TRUE(g.folder.WriteAtomic("Texts.dat", ss.str()));
-  }
+  void SetUp() override { ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE)) << MORVOLT_DATA_ARCHIVE; }
 };
 
 TEST_F(BuiltTextsTest, EverySectionReadsWithoutAFault) {
