@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace mv {
+class Surface;
+}
+
 namespace mv::forms {
 
 struct Rgb {
@@ -63,14 +67,74 @@ class RichTextBox : public Control {
   virtual const Attrs& Selection() const = 0;
 };
 
-class TextBox : public Control {
+// A control that can hold the keyboard focus and takes keys while it does.
+class Focusable : public Control {
+ public:
+  virtual void Focus() = 0;
+  virtual bool HasFocus() const = 0;
+  virtual void OnKeyDown(KeyHandler h) = 0;
+  // Focus changes, whoever made them (the program or the user).
+  virtual void OnGotFocus(std::function<void()> h) = 0;
+  virtual void OnLostFocus(std::function<void()> h) = 0;
+};
+
+// A one-line text box; keys pressed while it has the focus go to its key
+// handler.
+class TextBox : public Focusable {
  public:
   virtual void SetText(const std::string& text) = 0;
   virtual std::string Text() const = 0;
-  virtual void Focus() = 0;
-  virtual bool HasFocus() const = 0;
-  // Keys pressed while the box has the focus.
-  virtual void OnKeyDown(KeyHandler h) = 0;
+};
+
+// A list of text lines, at most one selected.
+class ListBox : public Focusable {
+ public:
+  virtual void Clear() = 0;
+  virtual void AddItem(const std::string& text) = 0;
+  virtual std::size_t Count() const = 0;
+  // "" outside 0..Count()-1.
+  virtual std::string Item(std::size_t i) const = 0;
+  // The selected line, -1 for none.  Out-of-range values select nothing.
+  virtual int Selected() const = 0;
+  virtual void SetSelected(int i) = 0;
+  // The user picked a line (a click, or Enter on the selection); the
+  // program's own SetSelected does not call it.
+  virtual void OnClick(std::function<void(int index)> h) = 0;
+};
+
+// A drawable picture.  Its image is kept (it is not lost when the window is
+// covered) and is the size of the box; Refresh shows what was drawn.
+class PictureBox : public Focusable {
+ public:
+  virtual Surface& Image() = 0;
+  virtual void Refresh() = 0;
+  // The window system asks for the picture to be redrawn (exposed, resized);
+  // the handler draws into Image().
+  virtual void OnPaint(std::function<void()> h) = 0;
+};
+
+// One entry of a menu.
+class MenuEntry {
+ public:
+  virtual ~MenuEntry() = default;
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
+  virtual void SetVisible(bool on) = 0;
+  virtual bool Visible() const = 0;
+};
+
+// A menu of the window's menu bar.  The handler runs when the user chooses
+// an enabled, visible entry.
+class Menu {
+ public:
+  virtual ~Menu() = default;
+  virtual std::string Title() const = 0;
+  virtual MenuEntry& AddEntry(const std::string& caption, std::function<void()> handler) = 0;
+  virtual void AddSeparator() = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
 };
 
 // A window timer: fires every Interval milliseconds while enabled.
@@ -97,6 +161,16 @@ class Form {
   virtual RichTextBox& AddRichText(Rect r) = 0;
   virtual TextBox& AddTextBox(Rect r) = 0;
   virtual Timer& AddTimer() = 0;
+  virtual ListBox& AddListBox(Rect r) = 0;
+  virtual PictureBox& AddPictureBox(Rect r) = 0;
+  // A menu at the right end of the menu bar.
+  virtual Menu& AddMenu(const std::string& title) = 0;
+  // The form itself takes the focus back from its controls.
+  virtual void Focus() = 0;
+  // A disabled form takes no keys, clicks or menu choices (a secondary
+  // window is up); its timers still run.
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
   // Keys pressed while the form itself (not one of its text boxes) has the focus.
   virtual void OnKeyDown(KeyHandler h) = 0;
   // The user asks to close the window.  The handler returns true to let it close.

@@ -141,6 +141,85 @@ TEST_F(AnswersTest, ReplayPausesToReadThenPagesTheField) {
   }
 }
 
+TEST_F(AnswersTest, AReplayStoppedDuringItsPauseLeavesTheQuestionToTheViewer) {
+  const struct {
+    const char* name;
+    bool close;  // the window is closed instead of the replay being stopped
+    Byte answer;
+    bool quitting;
+  } cases[] = {
+      {"Enter stops the replay, then the viewer says yes", false, kInputYes, false},
+      {"the window is closed during the pause", true, kInputIdle, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fe.SetQuitting(false);
+    g.core.DemoMode = 2;
+    Field().Clear();
+    Field().Append("Открыть сундук? (Y/N)");
+    if (c.close) {
+      fe.PushClose();
+    } else {
+      fe.PushAction([&] { g.core.DemoMode = 3; });
+      fe.PushKey(kKeyY);
+    }
+    WaitAnswer(g);
+    EXPECT_EQ(g.core.InputState, c.answer);
+    EXPECT_EQ(fe.Quitting(), c.quitting);
+    // No recorded answer is read once the replay is over: the question stays
+    // on screen and no error is printed.
+    EXPECT_EQ(Field().Text(), "Открыть сундук? (Y/N)");
+  }
+}
+
+TEST_F(AnswersTest, AskYesNoTellsANoFromNoAnswerAtAll) {
+  const struct {
+    const char* name;
+    bool gameOver;
+    bool close;
+    int key;
+    Long flags;
+    Reply reply;
+    bool asked;
+  } cases[] = {
+      {"yes", false, false, kKeyY, 0, Reply::Yes, true},
+      {"no", false, false, kKeyN, 0, Reply::No, true},
+      {"space is no", false, false, kSpace, kMsgNoLog, Reply::No, true},
+      {"a more-after flag does not swallow the question", false, false, kKeyY, kMsgMoreAfter, Reply::Yes, true},
+      {"the game is over: nothing is asked", true, false, kKeyN, 0, Reply::NoAnswer, false},
+      {"the window is closed during the wait", false, true, kKeyN, 0, Reply::NoAnswer, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fe.SetQuitting(false);
+    Field().Clear();
+    g.core.InputState = c.gameOver ? kInputGameOver : kInputIdle;
+    if (c.close) fe.PushClose();
+    fe.PushKey(c.key);
+    EXPECT_EQ(AskYesNo(g, "сохранить игру?", c.flags), c.reply);
+    EXPECT_EQ(Field().Text().find("Сохранить игру?") != std::string::npos, c.asked);
+    EXPECT_EQ(Field().Text().find("(Y/N)") != std::string::npos, c.asked);
+    EXPECT_EQ(Field().Text().find("<ещё>"), std::string::npos);
+    while (fe.PendingEvents() > 0 && !fe.Quitting()) fe.PumpEvents();
+    if (c.gameOver) {
+      EXPECT_EQ(g.core.InputState, kInputGameOver);
+    }
+  }
+}
+
+TEST_F(AnswersTest, AWaitInsideALoopOverThePointListLeavesTheListAlone) {
+  // A message printed for each point of an area strike can open a prompt,
+  // and the prompt's view refresh must not rewrite the list being walked.
+  PointArray& list = g.points.PointList;
+  for (int i = 1; i <= 3; ++i) list.Append(Point{static_cast<Integer>(i), static_cast<Integer>(2 * i)});
+  g.points.PointIndex = 2;
+  const std::vector<Point> before = list.items;
+  fe.PushKey(kKeyY);
+  WaitAnswer(g);
+  EXPECT_EQ(list.items, before);
+  EXPECT_EQ(g.points.PointIndex, 2);
+}
+
 TEST_F(AnswersTest, EnterEndsATypedAnswerOnlyInTheBox) {
   g.core.InputState = kInputWaiting;
   g.ui.NumberInput->SetVisible(true);

@@ -29,17 +29,69 @@ void RichTextBox::Append(const std::string& text) {
   }
 }
 
-// ---- TextBox ----
+// ---- Focusable controls ----
 
-void TextBox::SetVisible(bool on) {
+template <class Base>
+void FocusableControl<Base>::SetVisible(bool on) {
   visible_ = on;
-  // A hidden box cannot keep the focus.
-  if (!on && owner_.Focused() == this) owner_.SetFocused(nullptr);
+  // A hidden control cannot keep the focus.
+  if (!on && owner_.FocusedControl() == this) owner_.SetFocused(nullptr);
 }
 
-void TextBox::Focus() { owner_.SetFocused(this); }
+template <class Base>
+void FocusableControl<Base>::Focus() {
+  // As in a real window, a hidden control cannot take the focus.
+  if (visible_) owner_.SetFocused(this);
+}
 
-bool TextBox::HasFocus() const { return owner_.Focused() == this; }
+template <class Base>
+bool FocusableControl<Base>::HasFocus() const {
+  return owner_.FocusedControl() == this;
+}
+
+template class FocusableControl<forms::TextBox>;
+template class FocusableControl<forms::ListBox>;
+template class FocusableControl<forms::PictureBox>;
+
+void ListBox::SetSelected(int i) {
+  selected_ = (i >= 0 && static_cast<std::size_t>(i) < items_.size()) ? i : -1;
+}
+
+void ListBox::Click(int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= items_.size()) return;
+  selected_ = i;
+  if (on_click_) on_click_(i);
+}
+
+PictureBox::PictureBox(Form& owner, forms::Rect r)
+    : FocusableControl(owner, r), image_(std::make_unique<Surface>(r.width, r.height)) {}
+
+PictureBox::~PictureBox() = default;
+
+void PictureBox::SetBounds(forms::Rect r) {
+  bounds_ = r;
+  image_->Resize(r.width, r.height);
+}
+
+// ---- Menus ----
+
+bool MenuEntry::Choose() {
+  if (!enabled_ || !visible_ || !menu_.Enabled() || !menu_.Owner().Enabled()) return false;
+  if (handler_) handler_();
+  return true;
+}
+
+forms::MenuEntry& Menu::AddEntry(const std::string& caption, std::function<void()> handler) {
+  entries_.push_back(std::make_unique<MenuEntry>(*this, caption, std::move(handler)));
+  return *entries_.back();
+}
+
+MenuEntry* Menu::Find(const std::string& caption) const {
+  for (const auto& e : entries_) {
+    if (e->Caption() == caption) return e.get();
+  }
+  return nullptr;
+}
 
 // ---- Timer ----
 
@@ -104,9 +156,45 @@ forms::Timer& Form::AddTimer() {
   return *timers_.back();
 }
 
+forms::ListBox& Form::AddListBox(forms::Rect r) {
+  auto c = std::make_unique<ListBox>(*this, r);
+  ListBox& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::PictureBox& Form::AddPictureBox(forms::Rect r) {
+  auto c = std::make_unique<PictureBox>(*this, r);
+  PictureBox& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::Menu& Form::AddMenu(const std::string& title) {
+  menus_.push_back(std::make_unique<Menu>(*this, title));
+  return *menus_.back();
+}
+
+MenuEntry* Form::FindMenuEntry(const std::string& title, const std::string& caption) const {
+  for (const auto& m : menus_) {
+    if (m->Title() == title) return m->Find(caption);
+  }
+  return nullptr;
+}
+
+void Form::SetFocused(FocusTarget* c) {
+  if (c == focused_) return;
+  FocusTarget* old = focused_;
+  focused_ = c;
+  if (old != nullptr) old->FocusChanged(false);
+  // The lost-focus handler may itself have moved the focus on.
+  if (c != nullptr && focused_ == c) c->FocusChanged(true);
+}
+
 void Form::Key(int key, int shift) {
-  if (focused_ != nullptr && focused_->Visible()) {
-    focused_->Key(key, shift);
+  if (!enabled_) return;
+  if (focused_ != nullptr && focused_->Shown()) {
+    focused_->DeliverKey(key, shift);
   } else if (on_key_) {
     on_key_(key, shift);
   }
@@ -167,6 +255,14 @@ void Frontend::PushClose() {
   script_.push_back([this] {
     Form* f = ActiveForm();
     if (f == nullptr || f->RequestClose()) quitting_ = true;
+  });
+}
+
+void Frontend::PushMenu(const std::string& title, const std::string& caption) {
+  script_.push_back([this, title, caption] {
+    if (Form* f = ActiveForm()) {
+      if (MenuEntry* e = f->FindMenuEntry(title, caption)) e->Choose();
+    }
   });
 }
 

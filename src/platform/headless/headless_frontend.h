@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/surface.h"
 
 namespace mv::headless {
 
@@ -72,30 +73,147 @@ class RichTextBox : public forms::RichTextBox {
   Attrs sel_;
 };
 
-class TextBox : public forms::TextBox {
+// What a form needs of the control that holds its focus.
+class FocusTarget {
  public:
-  TextBox(Form& owner, forms::Rect r) : owner_(owner), bounds_(r) {}
+  virtual ~FocusTarget() = default;
+  virtual void DeliverKey(int key, int shift) = 0;
+  virtual void FocusChanged(bool got) = 0;
+  virtual bool Shown() const = 0;
+};
+
+// The focus, key and visibility plumbing shared by the focusable controls.
+template <class Base>
+class FocusableControl : public Base, public FocusTarget {
+ public:
+  FocusableControl(Form& owner, forms::Rect r) : owner_(owner), bounds_(r) {}
   void SetVisible(bool on) override;
   bool Visible() const override { return visible_; }
   void SetBounds(forms::Rect r) override { bounds_ = r; }
   forms::Rect Bounds() const override { return bounds_; }
-  void SetText(const std::string& text) override { text_ = text; }
-  std::string Text() const override { return text_; }
   void Focus() override;
   bool HasFocus() const override;
   void OnKeyDown(forms::KeyHandler h) override { on_key_ = std::move(h); }
+  void OnGotFocus(std::function<void()> h) override { on_got_ = std::move(h); }
+  void OnLostFocus(std::function<void()> h) override { on_lost_ = std::move(h); }
 
-  // Delivers a key as if typed into the box.
+  // Delivers a key as if typed into the control.
   void Key(int key, int shift) {
     if (on_key_) on_key_(key, shift);
   }
+  void DeliverKey(int key, int shift) override { Key(key, shift); }
+  void FocusChanged(bool got) override {
+    auto& h = got ? on_got_ : on_lost_;
+    if (h) h();
+  }
+  bool Shown() const override { return visible_; }
 
- private:
+ protected:
   Form& owner_;
   forms::Rect bounds_;
   bool visible_ = true;
-  std::string text_;
   forms::KeyHandler on_key_;
+  std::function<void()> on_got_, on_lost_;
+};
+
+class TextBox : public FocusableControl<forms::TextBox> {
+ public:
+  TextBox(Form& owner, forms::Rect r) : FocusableControl(owner, r) {}
+  void SetText(const std::string& text) override { text_ = text; }
+  std::string Text() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class ListBox : public FocusableControl<forms::ListBox> {
+ public:
+  ListBox(Form& owner, forms::Rect r) : FocusableControl(owner, r) {}
+  void Clear() override {
+    items_.clear();
+    selected_ = -1;
+  }
+  void AddItem(const std::string& text) override { items_.push_back(text); }
+  std::size_t Count() const override { return items_.size(); }
+  std::string Item(std::size_t i) const override { return i < items_.size() ? items_[i] : ""; }
+  int Selected() const override { return selected_; }
+  void SetSelected(int i) override;
+  void OnClick(std::function<void(int)> h) override { on_click_ = std::move(h); }
+
+  // The user clicks line i (ignored outside the list).
+  void Click(int i);
+
+ private:
+  std::vector<std::string> items_;
+  int selected_ = -1;
+  std::function<void(int)> on_click_;
+};
+
+class PictureBox : public FocusableControl<forms::PictureBox> {
+ public:
+  PictureBox(Form& owner, forms::Rect r);
+  ~PictureBox() override;
+  void SetBounds(forms::Rect r) override;
+  Surface& Image() override { return *image_; }
+  void Refresh() override { ++refreshes_; }
+  void OnPaint(std::function<void()> h) override { on_paint_ = std::move(h); }
+
+  // The window system asks for a repaint.
+  void Expose() {
+    if (on_paint_) on_paint_();
+  }
+  int Refreshes() const { return refreshes_; }
+
+ private:
+  std::unique_ptr<Surface> image_;
+  int refreshes_ = 0;
+  std::function<void()> on_paint_;
+};
+
+class Menu;
+
+class MenuEntry : public forms::MenuEntry {
+ public:
+  MenuEntry(Menu& menu, std::string caption, std::function<void()> h)
+      : menu_(menu), caption_(std::move(caption)), handler_(std::move(h)) {}
+  void SetCaption(const std::string& text) override { caption_ = text; }
+  std::string Caption() const override { return caption_; }
+  void SetEnabled(bool on) override { enabled_ = on; }
+  bool Enabled() const override { return enabled_; }
+  void SetVisible(bool on) override { visible_ = on; }
+  bool Visible() const override { return visible_; }
+  // The user chooses the entry: runs the handler if the entry, its menu and
+  // its form all take choices.  True when it ran.
+  bool Choose();
+
+ private:
+  Menu& menu_;
+  std::string caption_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  std::function<void()> handler_;
+};
+
+class Menu : public forms::Menu {
+ public:
+  Menu(Form& owner, std::string title) : owner_(owner), title_(std::move(title)) {}
+  std::string Title() const override { return title_; }
+  forms::MenuEntry& AddEntry(const std::string& caption, std::function<void()> handler) override;
+  void AddSeparator() override { ++separators_; }
+  void SetEnabled(bool on) override { enabled_ = on; }
+  bool Enabled() const override { return enabled_; }
+
+  Form& Owner() const { return owner_; }
+  // The entry with this caption (null when none).
+  MenuEntry* Find(const std::string& caption) const;
+  const std::vector<std::unique_ptr<MenuEntry>>& Entries() const { return entries_; }
+
+ private:
+  Form& owner_;
+  std::string title_;
+  bool enabled_ = true;
+  int separators_ = 0;
+  std::vector<std::unique_ptr<MenuEntry>> entries_;
 };
 
 class Timer : public forms::Timer {
@@ -139,15 +257,29 @@ class Form : public forms::Form {
   forms::RichTextBox& AddRichText(forms::Rect r) override;
   forms::TextBox& AddTextBox(forms::Rect r) override;
   forms::Timer& AddTimer() override;
+  forms::ListBox& AddListBox(forms::Rect r) override;
+  forms::PictureBox& AddPictureBox(forms::Rect r) override;
+  forms::Menu& AddMenu(const std::string& title) override;
+  void Focus() override { SetFocused(nullptr); }
+  void SetEnabled(bool on) override { enabled_ = on; }
+  bool Enabled() const override { return enabled_; }
   void OnKeyDown(forms::KeyHandler h) override { on_key_ = std::move(h); }
   void OnCloseRequest(std::function<bool()> h) override { on_close_ = std::move(h); }
 
   forms::Rect Bounds() const { return bounds_; }
-  // The text box with the focus (null: the form itself has it).
-  TextBox* Focused() const { return focused_; }
-  void SetFocused(TextBox* box) { focused_ = box; }
-  // A key to the form: to the focused, visible text box, else to the form.
+  // The control with the focus (null: the form itself has it).
+  FocusTarget* FocusedControl() const { return focused_; }
+  // The text box with the focus, if a text box has it.
+  TextBox* Focused() const { return dynamic_cast<TextBox*>(focused_); }
+  // Moves the focus, telling the control that loses it and then the one
+  // that gets it.
+  void SetFocused(FocusTarget* c);
+  // A key to the form: to the focused, visible control, else to the form.
+  // A disabled form takes none.
   void Key(int key, int shift);
+  // The entry `caption` of menu `title` (null when none).
+  MenuEntry* FindMenuEntry(const std::string& title, const std::string& caption) const;
+  const std::vector<std::unique_ptr<Menu>>& Menus() const { return menus_; }
   // A close request; true when the handler (if any) lets the form close.
   bool RequestClose();
   const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers_; }
@@ -159,7 +291,9 @@ class Form : public forms::Form {
   bool visible_ = false;
   std::vector<std::unique_ptr<forms::Control>> controls_;
   std::vector<std::unique_ptr<Timer>> timers_;
-  TextBox* focused_ = nullptr;
+  std::vector<std::unique_ptr<Menu>> menus_;
+  FocusTarget* focused_ = nullptr;
+  bool enabled_ = true;
   forms::KeyHandler on_key_;
   std::function<bool()> on_close_;
 };
@@ -195,6 +329,8 @@ class Frontend : public forms::Frontend {
   void PushType(const std::string& text);
   // The user asks to close the last shown form.
   void PushClose();
+  // The user chooses entry `caption` of menu `title` on the last shown form.
+  void PushMenu(const std::string& title, const std::string& caption);
   // Any other scripted step.
   void PushAction(std::function<void()> action);
   // Answers for the next message boxes, in order.  Without one, a box with
