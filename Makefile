@@ -8,7 +8,8 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 4)
 PACKAGES := build-essential cmake pkg-config git \
             libgtest-dev libgmock-dev libbenchmark-dev \
             libgtkmm-3.0-dev libpango1.0-dev libcairo2-dev libtomlplusplus-dev \
-            xvfb xauth fonts-dejavu-core fonts-noto-color-emoji
+            xvfb xauth fonts-dejavu-core fonts-noto-color-emoji \
+            xdotool x11-utils x11-apps python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

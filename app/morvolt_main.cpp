@@ -1,24 +1,23 @@
-// The game's window program.  The window itself is not built yet: until it is,
-// this says so plainly and runs the parts that exist on the headless front end.
+// The game's window program: the game on the GTK front end, with the main
+// window, until that window is closed.
 #include <cstdio>
 #include <filesystem>
 
 #include "core/game.h"
-#include "core/messages.h"
-#include "platform/headless/headless_frontend.h"
+#include "platform/gtk/gtk_frontend.h"
+#include "ui/main_window.h"
 
-int main(int, char** argv) {
-  std::puts("Морвольт " MORVOLT_VERSION);
-  std::puts("Окна игры пока нет: готовы ядро игры (часы ходов, события, сообщения, случайные числа)");
-  std::puts("и слой платформы; их проверяет `make test`.");
-  std::puts("The game window is not built yet: the game core and the platform layer exist and are");
-  std::puts("checked by `make test`.");
-
+int main(int argc, char** argv) {
   const auto folder = mv::GameFolder::ForExecutable(std::filesystem::absolute(argv[0]));
-  mv::headless::Frontend fe;
-  mv::Game game(fe, folder);
-  mv::ShowMessage(game, "|gДобро пожаловать в Морвольт!", 0);
-  std::printf("Поле сообщений: %s\n", game.ui.MsgField->Text().c_str());
-  std::printf("Папка игры: %s\n", folder.Root().c_str());
+  auto fe = mv::gtk::Frontend::Create(argc, argv);
+  if (!fe) {
+    std::fprintf(stderr, "Морвольт " MORVOLT_VERSION ": не удаётся открыть экран (нет дисплея?).\n");
+    return 1;
+  }
+  {
+    mv::Game game(*fe, folder);
+    mv::CreateMainWindow(game);
+    if (game.ui.Main) fe->Run(*game.ui.Main);
+  }
   return 0;
 }

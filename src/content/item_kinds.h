@@ -157,7 +157,6 @@ struct ItemsState {
   // The kind by number; a number out of 1..283 gives an empty kind, so a bad
   // number never reads outside the table.
   const ItemKind& Kind(int k) const;
-  ItemKind& Kind(int k);
 };
 
 // Reads Items.dat from the game folder into the table and draws this game's

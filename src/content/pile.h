@@ -5,7 +5,8 @@
 // pile of cell (x, y), -(20000 + 100x + y) the chest or cache there.
 //
 // Two stores live for the whole game: FloorPiles (every pile of the current
-// level) and the pack.  Both sit in PilesState in the game object.
+// level) and the pack.  Both sit in PilesState in the game object.  The
+// operations that name items, read the map or draw take the game.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -44,7 +45,9 @@ std::optional<PileOwnerCell> DecodePileOwner(Integer code);
 
 class PileClass {
  public:
-  explicit PileClass(Game& g) : g_(g) { SetCapacity(0); }
+  // InvMask: the class filter of the walks (bit 2^class hides the class);
+  // none shows every class.
+  explicit PileClass(const Long* InvMask = nullptr) : mask_(InvMask) { SetCapacity(0); }
   PileClass(const PileClass&) = delete;
   PileClass& operator=(const PileClass&) = delete;
 
@@ -84,15 +87,15 @@ class PileClass {
 
   // Takes Quantity items off the stack in ItAdr, the whole slot when
   // Quantity is negative or at least the stack; raises Removing.
-  void Remove(Integer ItAdr, Long Quantity);
+  void Remove(Game& g, Integer ItAdr, Long Quantity);
 
   // The first item of kind Tip in the main pile; 0 when none.
   Integer FindItem(Integer Tip, Integer Status = 0) const;
   // A uniformly chosen item of the main pile; 0 when it is empty.
-  Integer GetRand();
+  Integer GetRand(Game& g);
   // A uniformly chosen occupied slot of the whole store whose class is not
   // banned; 0 when none.
-  Integer GetRandInClass(Long BanKlass);
+  Integer GetRandInClass(Game& g, Long BanKlass);
 
   void Clear();
 
@@ -102,17 +105,17 @@ class PileClass {
   // is cut short, names a slot twice or outside the store, holds a kind,
   // material or affix that does not exist, or whose links do not form piles
   // is refused: false, and the store is left as it was.
-  bool Load(BinReader& r);
+  bool Load(Game& g, BinReader& r);
 
   // Overwrites a slot's record and renames it; links untouched, no event.
-  void SetItem(Integer ItAdr, const ItemRecord& Item);
+  void SetItem(Game& g, Integer ItAdr, const ItemRecord& Item);
   // Lets the player learn about the item from his skills, then returns it.
-  ItemRecord GetItem(Integer ItAdr);
+  ItemRecord GetItem(Game& g, Integer ItAdr);
   // Stacks Item onto a matching item of the pile holding ItAdr (kMainPile:
   // the main pile) or appends it in a new slot, raising Adding.  Returns the
   // slot that took it, or 0 when the store is full and nothing was added:
   // the caller then keeps the item where it was.
-  Integer AddItem(const ItemRecord& Item, Integer ItAdr);
+  Integer AddItem(Game& g, const ItemRecord& Item, Integer ItAdr);
 
   // Read access for the rest of the game.  Slots outside the store read as
   // a free slot.
@@ -126,6 +129,8 @@ class PileClass {
     std::string name;
     Integer next = 0;
     Integer prev = 0;
+    Byte cls = 0;  // the class of the item's kind, for the filtered walks
+    bool leaving = false;  // Removing is being raised for it
   };
 
   bool Occupied(Integer i) const;
@@ -135,20 +140,23 @@ class PileClass {
   // cannot keep a walk going.
   Integer WalkFiltered(Integer ItAdr, bool forward) const;
   Integer LastOfPile(Integer first) const;
-  void ClearOwnerField(Integer code, Integer next);
+  void SetOwnerField(Game& g, Integer code, Integer first);
+  void Store(Game& g, Integer i, const ItemRecord& Item);
 
-  Game& g_;
+  const Long* mask_;
   std::vector<Entry> slots_;
 };
 
 struct PilesState {
-  explicit PilesState(Game& g) : FloorPiles(g), Pack(g) {}
+  PilesState() : FloorPiles(&InvMask), Pack(&InvMask) {}
+  PilesState(const PilesState&) = delete;
+  PilesState& operator=(const PilesState&) = delete;
 
-  PileClass FloorPiles;
-  PileClass Pack;  // the player's pack, until the player object owns it
   // Classes the inventory's filtered walks skip: bit 2^class.  Kept by the
   // inventory screen; 0 shows every class.
   Long InvMask = 0;
+  PileClass FloorPiles;
+  PileClass Pack;  // the player's pack, until the player object owns it
 };
 
 }  // namespace mv

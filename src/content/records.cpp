@@ -1,7 +1,6 @@
 // Content records: the section readers of Texts.dat and record access to Affixes.dat.
 #include "content/records.h"
 
-#include <charconv>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -118,14 +117,6 @@ void ReadMaterialFlags(Game& g, SectionRead& sr, Material& m) {
   sr.Fault(", запись " + std::to_string(sr.Records() + 1) + ": список свойств не закончен словом \"end\".");
 }
 
-std::optional<double> Decimal(std::string_view t) {
-  if (t.empty()) return std::nullopt;
-  double v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
-  return v;
-}
-
 // Whole lines "number keyword" up to a line "/"; each sets the modifier of
 // one damage type.
 void ReadMaterialDamage(Game& g, SectionRead& sr, Material& m) {
@@ -133,7 +124,9 @@ void ReadMaterialDamage(Game& g, SectionRead& sr, Material& m) {
     const std::string line = ReadLine(g);
     if (line == "/" || g.textdata.pastEnd) return;
     const std::size_t blank = line.find(' ');
-    const auto number = Decimal(std::string_view(line).substr(0, blank));
+    // The same numbers as the numeric fields, so that "+3" or "1e1" mean
+    // here what they mean everywhere else in the file.
+    const auto number = ParseDecimalText(std::string_view(line).substr(0, blank));
     const std::string keyword = blank == std::string::npos ? std::string() : line.substr(blank + 1);
     if (!number || !(*number >= -32768.5 && *number < 32767.5)) {
       sr.Fault(", запись " + std::to_string(sr.Records() + 1) + ": строка \"" + line +

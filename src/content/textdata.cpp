@@ -264,6 +264,8 @@ Single ReadSingleField(Game& g) {
   return static_cast<Single>(v);
 }
 
+std::optional<double> ParseDecimalText(std::string_view text) { return ParseDecimal(text); }
+
 std::string ReadLine(Game& g) {
   TextDataState& s = g.textdata;
   if (!CanRead(s)) return std::string();

@@ -16,6 +16,7 @@
 // following line read.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,10 @@ std::string ReadField(Game& g);
 Byte ReadByteField(Game& g);
 Integer ReadIntegerField(Game& g);
 Single ReadSingleField(Game& g);
+// The number a numeric field's text stands for, as the numeric reads take
+// it ("-2", "+3", "0.75", "1e3"); nullopt for text that is no number.  For
+// readers that take a number out of a whole line.
+std::optional<double> ParseDecimalText(std::string_view text);
 // The rest of the current line, commas and quotes included; moves to the
 // next line.  Past the end of the file: "" and pastEnd.
 std::string ReadLine(Game& g);

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/events.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/messages.h"
 #include "core/random.h"
 #include "ui/view.h"
 
@@ -31,6 +33,36 @@ constexpr std::array<const char*, 4> kMoveTypeCaptions = {"Стояние на �
 static_assert(kMoveTypeCaptions.size() == 4);
 
 enum class ChunkKind { Normal, Paralysed, Prone };
+
+// The games whose clock is running now.  The firing walk and the Surround
+// count share FiringIndex and the queues' firing flag, so a clock started
+// from inside a handler or a monster's turn would wreck the walk of the one
+// around it (events skipped or lowered twice).
+std::vector<const Game*>& RunningClocks() {
+  static std::vector<const Game*> running;
+  return running;
+}
+
+class ClockRun {
+ public:
+  explicit ClockRun(const Game& g) : g_(g) {
+    auto& r = RunningClocks();
+    nested_ = std::find(r.begin(), r.end(), &g_) != r.end();
+    if (!nested_) r.push_back(&g_);
+  }
+  ~ClockRun() {
+    if (nested_) return;
+    auto& r = RunningClocks();
+    r.erase(std::find(r.begin(), r.end(), &g_));
+  }
+  ClockRun(const ClockRun&) = delete;
+  ClockRun& operator=(const ClockRun&) = delete;
+  bool Nested() const { return nested_; }
+
+ private:
+  const Game& g_;
+  bool nested_ = false;
+};
 
 void SetCaption(forms::Label* label, const std::string& text) {
   if (label != nullptr) label->SetCaption(text);
@@ -123,6 +155,11 @@ void PassTime(Game& g, Integer Cost) {
   if (g.core.DebugMode == 1 && p.MoveType < kMoveTypeCaptions.size())
     SetCaption(g.ui.Kabzda, kMoveTypeCaptions[p.MoveType]);
   if (g.core.InputState == kInputGameOver) return;
+  const ClockRun run(g);
+  if (run.Nested()) {
+    ReportBug(g, "Ход времени запущен повторно, пока он уже идёт.");
+    return;
+  }
 
   Integer chunk = TicksFor(p, Cost);
   for (long pass = 0; pass < kMaxPasses; ++pass) {

@@ -12,6 +12,14 @@ Game::Game(forms::Frontend& fe, GameFolder gameFolder, StringTable table)
   effects.Events.OnUnknown = unknown;
   effects.Ops.OnUnknown = unknown;
   effects.Abilities.OnUnknown = unknown;
+  // What the player remembers of a floor pile: the top item's picture, its
+  // true one once the item is known, and whether there are more beneath it.
+  world.PileSight = [this](Integer pile, bool& several) -> Integer {
+    const ItemRecord item = piles.FloorPiles.GetItem(*this, pile);
+    const ItemKind& kind = items.Kind(item.Kind);
+    several = piles.FloorPiles.CalcItems(pile) >= 2;
+    return (item.Known & kKnowKind) != 0 ? kind.Tile : kind.UnidTile;
+  };
   CreateMainWindow(*this);
 }
 

@@ -3,6 +3,8 @@
 // game reaches that state through it.
 #include "combat/combat_state.h"
 #include "content/content_state.h"
+#include "content/item_kinds.h"
+#include "content/pile.h"
 #include "content/records.h"
 #include "content/settings.h"
 #include "content/textdata.h"
@@ -34,6 +36,8 @@ struct Game {
   RecordsState records;
   TextDataState textdata;
   SettingsState settings;
+  ItemsState items;
+  PilesState piles;
   PlayerData player{*this};
   CombatState combat;
   WorldState world;

@@ -74,6 +74,15 @@ void Surface::FillRect(int x, int y, int w, int h, Pixel c) {
 
 void Surface::DrawRect(int x, int y, int w, int h, Pixel c) {
   if (w <= 0 || h <= 0) return;
+  // Far edges in 64 bits; a box that does not end on the surface has no
+  // far edge to draw.
+  const long long right = static_cast<long long>(x) + w - 1;
+  const long long bottom = static_cast<long long>(y) + h - 1;
+  if (right > kMaxSide || bottom > kMaxSide) {
+    FillRect(x, y, w, 1, c);
+    FillRect(x, y, 1, h, c);
+    return;
+  }
   FillRect(x, y, w, 1, c);
   FillRect(x, y + h - 1, w, 1, c);
   FillRect(x, y, 1, h, c);
@@ -135,6 +144,20 @@ void Surface::MaskedBlit(const Surface& src, int sx, int sy, const Surface& mask
                          int w, int h, int dx, int dy) {
   Blit(mask, mx, my, w, h, dx, dy, Op::And);
   Blit(src, sx, sy, w, h, dx, dy, Op::Or);
+}
+
+std::uint64_t Surface::Hash() const {
+  std::uint64_t h = 1469598103934665603ULL;
+  auto mix = [&h](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+      h ^= (v >> (8 * i)) & 0xFF;
+      h *= 1099511628211ULL;
+    }
+  };
+  mix(static_cast<std::uint32_t>(width_));
+  mix(static_cast<std::uint32_t>(height_));
+  for (Pixel p : pixels_) mix(p & 0xFFFFFF);
+  return h;
 }
 
 // ---- BMP ----

@@ -58,6 +58,10 @@ class Surface {
   void MaskedBlit(const Surface& src, int sx, int sy, const Surface& mask, int mx, int my, int w,
                   int h, int dx, int dy);
 
+  // A 64-bit FNV-1a hash of the size and the pixels: tests compare drawings
+  // by it.
+  std::uint64_t Hash() const;
+
   friend bool operator==(const Surface&, const Surface&) = default;
 
  private:

@@ -1,63 +1,131 @@
 #include "ui/main_window.h"
 
+#include <functional>
+#include <initializer_list>
+
 #include "core/game.h"
+#include "platform/surface.h"
+#include "ui/view.h"
+
+#ifndef MORVOLT_VERSION
+#define MORVOLT_VERSION "0.1.0"
+#endif
 
 namespace mv {
 
 namespace {
 
 // Windows virtual-key codes of the answer keys.
-constexpr int kKeyEnter = 13;
 constexpr int kKeySpace = 32;
 constexpr int kKeyN = 78;
 constexpr int kKeyY = 89;
 
+// The map view is 17 x 17 cells of 32 pixels, under the message field.
+constexpr forms::Rect kFieldRect{19, 100, 544, 544};
+constexpr forms::Rect kMsgFieldRect{19, 17, 545, 80};
+constexpr int kPanelLeft = 580;
+
 // While a game is recorded (DemoMode 1) every answer goes into the
-// recording: code 3 for yes, 4 for no, 6 and the text for a typed answer.
-// The recorder provides the writing; until it exists an answer is only acted on.
+// recording: code 3 for yes, 4 for no.  The recorder provides the writing;
+// until it exists an answer is only acted on.
 void RecordAnswer(Game&, Byte /*code*/) {}
-void RecordTypedAnswer(Game&, const std::string& /*text*/) {}
 
 void Answer(Game& g, Byte state) {
   g.core.InputState = state;
   if (g.core.DemoMode == 1) RecordAnswer(g, state == kInputYes ? 3 : 4);
 }
 
+forms::Label& AddCaption(forms::Form& f, forms::Rect r, const std::string& text) {
+  forms::Label& l = f.AddLabel(r);
+  l.SetCaption(text);
+  return l;
+}
+
+// Until a game starts there is nothing for the value labels to show.
+void HideBeforeAGame(std::initializer_list<forms::Label*> labels) {
+  for (forms::Label* l : labels) l->SetVisible(false);
+}
+
+void AddMenus(Game& g, forms::Form& f) {
+  UiState& ui = g.ui;
+  forms::Menu& game = f.AddMenu("Игра");
+  ui.newgame = &game.AddEntry("Новая игра", [&g] { NewGameClick(g); });
+  ui.configbtn = &game.AddEntry("Настройки", [&g] { ConfigClick(g); });
+  ui.Hiscorebtn = &game.AddEntry("Таблица рекордов", [&g] { HiscoreClick(g); });
+  forms::Menu& help = f.AddMenu("Справка");
+  ui.mAbout = &help.AddEntry("О программе", [&g] { AboutClick(g); });
+}
+
+// Said plainly for an entry whose window is not in this version yet.
+void NotYet(Game& g, const std::string& what, const std::string& title) {
+  g.frontend.MessageBox(what + " появится в следующей версии.", title, forms::BoxButtons::Ok,
+                        forms::BoxIcon::Info);
+}
+
 }  // namespace
+
+std::string MainCaption() { return std::string("Морвольт ") + MORVOLT_VERSION; }
 
 void CreateMainWindow(Game& g) {
   UiState& ui = g.ui;
-  ui.Main = g.frontend.CreateForm({0, 0, 800, 600});
+  ui.Main = g.frontend.CreateForm({0, 0, 800, 660});
   forms::Form& f = *ui.Main;
-  f.SetCaption("Морвольт");
+  f.SetCaption(MainCaption());
+  AddMenus(g, f);
 
-  // The map view (17 x 17 cells of 32 pixels) fills the left; the status
-  // panel stands to its right; messages run along the top.
-  ui.MsgField = &f.AddRichText({0, 0, 800, 56});
-  ui.StatusBar = &f.AddRichText({552, 240, 248, 300});
-  ui.NumberInput = &f.AddTextBox({8, 56, 200, 20});
+  ui.MsgField = &f.AddRichText(kMsgFieldRect);
+  ui.Field = &f.AddPictureBox(kFieldRect);
+  // Never drawn on: it only takes the keys of the direction prompt.
+  ui.direceiver = &f.AddPictureBox({0, 0, 1, 1});
+
+  ui.NumberInput = &f.AddTextBox({kPanelLeft, 17, 200, 22});
   ui.NumberInput->SetVisible(false);
 
-  ui.HPText = &f.AddLabel({600, 64, 120, 16});
-  ui.HPDrainText = &f.AddLabel({720, 64, 80, 16});
-  ui.PPText = &f.AddLabel({600, 84, 120, 16});
-  ui.PPDrainText = &f.AddLabel({720, 84, 80, 16});
-  ui.HPDrainText->SetVisible(false);
-  ui.PPDrainText->SetVisible(false);
-  ui.MoneyText = &f.AddLabel({600, 104, 120, 16});
-  ui.ExpText = &f.AddLabel({600, 124, 160, 16});
-  ui.LevelText = &f.AddLabel({600, 144, 80, 16});
-  ui.Kabzda = &f.AddLabel({552, 544, 248, 16});
-  ui.Label1 = &f.AddLabel({552, 564, 80, 16});
-  ui.Label2 = &f.AddLabel({636, 564, 80, 16});
-  ui.Label3 = &f.AddLabel({720, 564, 80, 16});
+  ui.Label4 = &AddCaption(f, {kPanelLeft, 100, 50, 16}, "HP:");
+  ui.HPText = &f.AddLabel({kPanelLeft + 50, 100, 80, 16});
+  ui.HPDrainText = &f.AddLabel({kPanelLeft + 130, 100, 70, 16});
+  ui.Label5 = &AddCaption(f, {kPanelLeft, 120, 50, 16}, "PP:");
+  ui.PPText = &f.AddLabel({kPanelLeft + 50, 120, 80, 16});
+  ui.PPDrainText = &f.AddLabel({kPanelLeft + 130, 120, 70, 16});
+  ui.Label7 = &AddCaption(f, {kPanelLeft, 140, 50, 16}, "Exp:");
+  ui.ExpText = &f.AddLabel({kPanelLeft + 50, 140, 150, 16});
+  ui.Label8 = &AddCaption(f, {kPanelLeft, 160, 70, 16}, "УРОВЕНЬ");
+  ui.LevelText = &f.AddLabel({kPanelLeft + 70, 160, 60, 16});
+  ui.Label9 = &AddCaption(f, {kPanelLeft, 180, 60, 16}, "Деньги:");
+  ui.MoneyText = &f.AddLabel({kPanelLeft + 60, 180, 140, 16});
+  HideBeforeAGame({ui.Label4, ui.Label5, ui.Label7, ui.Label8, ui.Label9, ui.HPText, ui.PPText,
+                   ui.ExpText, ui.LevelText, ui.MoneyText, ui.HPDrainText, ui.PPDrainText});
+
+  ui.StatusBar = &f.AddRichText({kPanelLeft, 210, 200, 200});
+  ui.ChatText = &AddCaption(f, {kPanelLeft, 420, 200, 16}, "Что ответить?");
+  ui.ChatList = &f.AddListBox({kPanelLeft, 440, 200, 140});
+  ui.ChatText->SetVisible(false);
+  ui.ChatList->SetVisible(false);
+
+  ui.Kabzda = &f.AddLabel({kPanelLeft, 600, 200, 16});
+  ui.Label1 = &f.AddLabel({kPanelLeft, 624, 64, 16});
+  ui.Label2 = &f.AddLabel({kPanelLeft + 68, 624, 64, 16});
+  ui.Label3 = &f.AddLabel({kPanelLeft + 136, 624, 64, 16});
 
   // One-shot: Delay waits for the tick to switch it off.
   ui.Timer1 = &f.AddTimer();
   ui.Timer1->OnTick([timer = ui.Timer1] { timer->SetEnabled(false); });
+  // The animation tick; a game start switches it on.  What it animates (the
+  // two creature layers taking turns) comes with the map view's animation.
+  ui.Animator = &f.AddTimer();
+  ui.Animator->SetInterval(750);
+  ui.Animator->SetEnabled(false);
 
   f.OnKeyDown([&g](int key, int shift) { MainKeyDown(g, key, shift); });
+  ui.Field->OnKeyDown([&g](int key, int shift) { MainKeyDown(g, key, shift); });
+  ui.Field->OnPaint([&g] { FieldPaint(g); });
+  ui.direceiver->OnGotFocus([&g] { PromptGotFocus(g); });
   ui.NumberInput->OnKeyDown([&g](int key, int shift) { NumberInputKeyDown(g, key, shift); });
+  ui.ChatList->OnClick([&g](int index) { ChatListClick(g, index); });
+  f.OnCloseRequest([&g] { return MainCloseRequest(g); });
+
+  DrawTitlePicture(ui.Field->Image());
+  ui.Field->Refresh();
   f.Show();
 }
 
@@ -70,12 +138,34 @@ void MainKeyDown(Game& g, int key, int /*shift*/) {
   }
 }
 
-void NumberInputKeyDown(Game& g, int key, int /*shift*/) {
-  if (key != kKeyEnter) return;
-  g.core.InputState = kInputIdle;
-  if (g.ui.NumberInput == nullptr) return;
-  g.ui.NumberInput->SetVisible(false);
-  if (g.core.DemoMode == 1) RecordTypedAnswer(g, g.ui.NumberInput->Text());
+void PromptGotFocus(Game& g) {
+  UiState& ui = g.ui;
+  const std::function<void()>* route = nullptr;
+  switch (ui.ActiveWindow) {
+    case kWindowInventory: route = &ui.FocusInventory; break;
+    case kWindowCharSheet: route = &ui.FocusCharSheet; break;
+    case kWindowSkills: route = &ui.FocusSkills; break;
+    default: return;  // the map leaves it where it is, the prompt keeps it
+  }
+  if (*route) (*route)();
+}
+
+void FieldPaint(Game& g) {
+  if (g.ui.GameRunning == 0) return;
+  DrawView(g, g.ui.ViewLeft, g.ui.ViewTop);
+}
+
+void NewGameClick(Game& g) { NotYet(g, "Начало новой игры", "Новая игра"); }
+
+void ConfigClick(Game& g) { NotYet(g, "Окно настроек", "Настройки"); }
+
+void HiscoreClick(Game& g) { NotYet(g, "Таблица рекордов", "Таблица рекордов"); }
+
+void AboutClick(Game& g) {
+  g.frontend.MessageBox(MainCaption() +
+                            "\n\nПошаговое путешествие по деревням, лесам и подземельям Морвольта."
+                            "\nОдин герой, одна жизнь, и каждый шаг на счету.",
+                        "О программе", forms::BoxButtons::Ok, forms::BoxIcon::Info);
 }
 
 }  // namespace mv

@@ -1,19 +1,38 @@
 #pragma once
-// The main window: its controls, and the key handling the game core relies on
-// while a question waits.  The full window (menus, commands, the map) grows
-// here in later steps.
+// The main window: its controls and menus, the map area's repaint, the focus
+// routing and the key handling the game core relies on while a question waits.
+#include <string>
+
+#include "ui/main_form.h"
+#include "ui/typed_answers.h"
+
 namespace mv {
 
 struct Game;
 
-// Creates the main window's form and controls and fills UiState.
+// The window's caption: the game's name and the version of the build.
+std::string MainCaption();
+
+// Creates the main window's form, controls and menus, fills UiState and
+// shows the title picture in the map area.
 void CreateMainWindow(Game& g);
 
 // Keys on the map area.  While a question waits (InputState 2): "Y" answers
 // yes, "N" or Space no, and with FastMore any other key no.
 void MainKeyDown(Game& g, int key, int shift);
 
-// Keys in the typed-answer box: Enter ends the typed-answer wait and hides it.
-void NumberInputKeyDown(Game& g, int key, int shift);
+// The prompt control got the focus: it hands the focus on to the window that
+// ActiveWindow names (the map leaves it where it is).
+void PromptGotFocus(Game& g);
+
+// The map area is to be redrawn: the view from its current corner once a
+// game runs; before that the title picture stays as drawn.
+void FieldPaint(Game& g);
+
+// The four menu entries.
+void NewGameClick(Game& g);
+void ConfigClick(Game& g);
+void HiscoreClick(Game& g);
+void AboutClick(Game& g);
 
 }  // namespace mv

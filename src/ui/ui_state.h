@@ -1,5 +1,6 @@
 #pragma once
 // The main window's controls and shared values that the game core writes.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,12 +9,24 @@
 
 namespace mv {
 
+// ActiveWindow: which window should own the keyboard focus.
+inline constexpr Byte kWindowMap = 0;
+inline constexpr Byte kWindowPrompt = 1;
+inline constexpr Byte kWindowInventory = 2;
+inline constexpr Byte kWindowCharSheet = 3;
+inline constexpr Byte kWindowSkills = 4;
+
 struct UiState {
   std::unique_ptr<forms::Form> Main;
+  forms::PictureBox* Field = nullptr;
+  forms::PictureBox* direceiver = nullptr;
   forms::RichTextBox* MsgField = nullptr;
   forms::RichTextBox* StatusBar = nullptr;
   forms::TextBox* NumberInput = nullptr;
+  forms::ListBox* ChatList = nullptr;
+  forms::Label* ChatText = nullptr;
   forms::Timer* Timer1 = nullptr;
+  forms::Timer* Animator = nullptr;
   forms::Label* Kabzda = nullptr;
   forms::Label* Label1 = nullptr;
   forms::Label* Label2 = nullptr;
@@ -25,6 +38,41 @@ struct UiState {
   forms::Label* MoneyText = nullptr;
   forms::Label* ExpText = nullptr;
   forms::Label* LevelText = nullptr;
+  // The captions in front of the values: "HP:", "PP:", "Exp:", "УРОВЕНЬ", "Деньги:".
+  forms::Label* Label4 = nullptr;
+  forms::Label* Label5 = nullptr;
+  forms::Label* Label7 = nullptr;
+  forms::Label* Label8 = nullptr;
+  forms::Label* Label9 = nullptr;
+
+  forms::MenuEntry* newgame = nullptr;
+  forms::MenuEntry* configbtn = nullptr;
+  forms::MenuEntry* Hiscorebtn = nullptr;
+  forms::MenuEntry* mAbout = nullptr;
+
+  // "0": a click on the answer list closes it; "1": the list stays open.
+  std::string ChatListTag = "0";
+
+  // 0 until a game has been started, loaded or replayed; -1 from then on.
+  Integer GameRunning = 0;
+  // -1 once the running game was saved: unloading then writes no record.
+  Integer SavedFlag = 0;
+  Byte ActiveWindow = kWindowMap;
+  // How the game ended (1: the player quit); the end-of-game record reads it.
+  // It sits here until the death paths of the game core arrive.
+  Integer DeathCause = 0;
+
+  // The secondary windows hand the focus to themselves through these when the
+  // prompt control is told to route it (empty while a window does not exist).
+  std::function<void()> FocusInventory;
+  std::function<void()> FocusCharSheet;
+  std::function<void()> FocusSkills;
+
+  // A close that came while a question or a pause waited: it is acted on once
+  // the event handler that waited has returned.
+  bool ClosePending = false;
+  // The window has run its unloading; nothing of the game runs after it.
+  bool Unloaded = false;
 
   // The view's top-left cell as last drawn, and how often it was drawn.
   Integer ViewLeft = 0;

@@ -549,6 +549,45 @@ std::vector<std::string> CheckedTexts(const std::string& file = "", const std::s
   return v.Errors();
 }
 
+// The game and the build's check must read a damage line alike: a line the
+// check lets through must not be thrown away by the game with a box.
+TEST(TextsChecks, DamageLinesMeanTheSameToTheGameAndToTheCheck) {
+  const struct {
+    const char* line;
+    std::size_t type;
+    Integer value;
+  } cases[] = {
+      {"+2 Pierce", 2, 2},   // a sign is part of a number, as in every numeric field
+      {"1e1 Magic", 4, 10},  // so is an exponent
+      {"-0.5 Fire", 5, 0},   // halves go to the even neighbour
+      {"-3 Cold", 6, -3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string src = "[MATERIALS]\n";
+    for (int n = 1; n <= kMaterialCount; ++n) {
+      src += std::to_string(n) + ", Материал " + std::to_string(n) + ", материальный, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1\nend\n";
+      if (n == 1) src += std::string(c.line) + "\n";
+      src += "/\n";
+    }
+    const tools::CompiledText out = tools::CompileTexts({{"30-materials.txt", src}});
+
+    test::TempDir dir;
+    std::ofstream(dir.path() / "Texts.dat", std::ios::binary) << out.bytes;
+    std::ofstream(dir.path() / "Texts.dat.map", std::ios::binary) << out.map;
+    validate::Validator v({dir.path(), kData / "handlers.tsv", kData / "strings.tsv"});
+    validate::CheckTexts(v);
+    EXPECT_TRUE(v.Errors().empty()) << v.Errors().front();
+
+    test::TestGame tg;
+    Game& g = tg.g();
+    ASSERT_TRUE(g.folder.WriteAtomic("Texts.dat", out.bytes));
+    ASSERT_TRUE(ReadMaterials(g));
+    EXPECT_TRUE(tg.fe.Boxes().empty()) << tg.fe.Boxes().front().text;
+    EXPECT_EQ(g.records.MaterialTable[1].DamageMod[c.type], c.value);
+  }
+}
+
 TEST(TextsChecks, TheGamesOwnTextsPass) {
   const std::vector<std::string> errors = CheckedTexts();
   EXPECT_TRUE(errors.empty()) << errors.front();
@@ -583,6 +622,8 @@ TEST(TextsChecks, EachFaultIsReportedAtItsSource) {
       {"70-races.txt", "[Эльф]\n2, -1, 0", "[Эльф]\n2, -20, 0", "Колдун + Эльф: ST starts below 1", false},
       {"70-races.txt", "Search, 50, 0\n#", "Search, 50, 0\n", "the records of [Человек] run into the next section",
        false},
+      // The game reads a quoted field on to the next quote, across lines.
+      {"10-skills.txt", "Herb, Травничество,", "Herb, \"Травничество,", "the quote is not closed on its line", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);

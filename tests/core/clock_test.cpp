@@ -372,5 +372,39 @@ TEST_F(ClockTest, AHandlerThatEndsTheGameLetsThePassFinish) {
   EXPECT_EQ(g.ui.DrawCount, 1);  // and the next call does nothing
 }
 
+TEST_F(ClockTest, AClockStartedFromInsideTheClockDoesNothing) {
+  // A handler that spends time itself: the walk around it must still lower
+  // every event once and fire each due one once.
+  int nestedCalls = 0, laterCalls = 0;
+  g.effects.Events.Register("Hasty", [&](Integer, Integer, Integer, Integer) {
+    ++nestedCalls;
+    RemoveSelf(g);
+    PassTime(g, 1000);
+  });
+  g.effects.Events.Register("Later", [&](Integer, Integer, Integer, Integer) { ++laterCalls; });
+  AddEvent(g, "Hasty", 1, 0, 0, 0, 0, kGlobalQueue);
+  AddEvent(g, "Slow", 100, 0, 0, 0, 0, kGlobalQueue);
+  AddEvent(g, "Later", 1, 0, 0, 0, 0, kGlobalQueue);
+  AddEvent(g, "Level", 100, 0, 0, 0, 0, kLevelQueue);
+  Monster& m = Mon(1, 50);  // 500 a chunk: too little to act on
+  m.Energy = 0;
+  PassTime(g, 1000);  // speed 100: one chunk of 10
+
+  EXPECT_EQ(nestedCalls, 1);
+  EXPECT_EQ(laterCalls, 1);
+  ASSERT_EQ(g.core.GlobalEvents.UBound(), 2);
+  EXPECT_EQ(g.core.GlobalEvents[1].Time, 90);
+  EXPECT_EQ(g.core.GlobalEvents[2].Time, -9);
+  EXPECT_EQ(g.core.LevelEvents[1].Time, 90);
+  EXPECT_EQ(m.Energy, 500);
+  EXPECT_EQ(g.ui.DrawCount, 1);
+  EXPECT_NE(g.ui.MsgField->Text().find("BUG"), std::string::npos);
+
+  // Once the clock has stopped, it runs again as usual.
+  PassTime(g, 1000);
+  EXPECT_EQ(g.core.GlobalEvents[1].Time, 80);
+  EXPECT_EQ(laterCalls, 2);
+}
+
 }  // namespace
 }  // namespace mv

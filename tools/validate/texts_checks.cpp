@@ -176,6 +176,8 @@ class Records {
     if (Done()) return "";
     std::string f = number ? r_.NumberField() : r_.Field();
     Overran();
+    if (r_.UnclosedQuote())
+      Error("the quote is not closed on its line: the game would read on to the next quote, lines further down");
     return overrun_ ? std::string() : f;
   }
 

@@ -110,10 +110,12 @@ std::string SectionReader::Field() {
   if (AtEnd()) return "";
   const std::string& t = file_.Lines()[line_].text;
   where_ = file_.Lines()[line_].where;
+  unclosedQuote_ = false;
   while (col_ < t.size() && IsBlank(t[col_])) ++col_;
   std::string field;
   if (col_ < t.size() && t[col_] == '"') {
     const std::size_t close = t.find('"', col_ + 1);
+    unclosedQuote_ = close == std::string::npos;
     const std::size_t end = close == std::string::npos ? t.size() : close;
     field = t.substr(col_ + 1, end - col_ - 1);
     col_ = end;
@@ -133,6 +135,7 @@ std::string SectionReader::NumberField() {
   while (col_ < t.size() && IsBlank(t[col_])) ++col_;
   if (col_ < t.size() && t[col_] == '"') return std::string(text::Trim(Field()));
   where_ = file_.Lines()[line_].where;
+  unclosedQuote_ = false;
   const std::size_t start = col_;
   while (col_ < t.size() && t[col_] != ',' && !IsBlank(t[col_])) ++col_;
   std::string token = t.substr(start, col_ - start);
@@ -145,6 +148,7 @@ std::string SectionReader::RestOfLine() {
   if (AtEnd()) return "";
   const Line& l = file_.Lines()[line_];
   where_ = l.where;
+  unclosedQuote_ = false;
   std::string rest = col_ < l.text.size() ? l.text.substr(col_) : std::string();
   ++line_;
   col_ = 0;

@@ -72,6 +72,11 @@ class SectionReader {
   std::string RestOfLine();
   // The source line of the last read.
   const Location& Where() const { return where_; }
+  // The last field opened a quote that its line does not close.  The game
+  // then reads on to the next quote wherever it stands, taking the line ends
+  // and the records in between into the field; the reader here stops at the
+  // line end instead, so a check must say so.
+  bool UnclosedQuote() const { return unclosedQuote_; }
 
  private:
   void Delimiter();
@@ -80,6 +85,7 @@ class SectionReader {
   std::size_t line_;
   std::size_t col_ = 0;
   Location where_;
+  bool unclosedQuote_ = false;
 };
 
 // A decimal number as the game's field reader takes it ("-2", "0.75");

@@ -254,6 +254,8 @@ void Frontend::PushType(const std::string& text) {
 void Frontend::PushClose() {
   script_.push_back([this] {
     Form* f = ActiveForm();
+    // A disabled window takes no input, its close box included.
+    if (f != nullptr && !f->Enabled()) return;
     if (f == nullptr || f->RequestClose()) quitting_ = true;
   });
 }

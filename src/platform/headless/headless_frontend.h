@@ -327,7 +327,8 @@ class Frontend : public forms::Frontend {
   void PushKey(int key, int shift = 0);
   // Types into the focused text box: its text becomes `text`.
   void PushType(const std::string& text);
-  // The user asks to close the last shown form.
+  // The user asks to close the last shown form (ignored while it is
+  // disabled).
   void PushClose();
   // The user chooses entry `caption` of menu `title` on the last shown form.
   void PushMenu(const std::string& title, const std::string& caption);

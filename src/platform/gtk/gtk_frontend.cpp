@@ -1,0 +1,768 @@
+#include "platform/gtk/gtk_frontend.h"
+
+#include <gtkmm.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/surface.h"
+#include "platform/text.h"
+
+namespace mv::gtk {
+
+namespace {
+
+class FrontendImpl;
+class FormImpl;
+
+std::string Hex(forms::Rgb c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c.r, c.g, c.b);
+  return buf;
+}
+
+// The window fonts the game names, as the fonts we ship with.
+std::string FontFamily(const std::string& name) {
+  if (name == "Fixedsys" || name == "Courier New" || name == "Terminal") return "DejaVu Sans Mono";
+  if (name == "Arial" || name == "MS Sans Serif" || name.empty()) return "DejaVu Sans";
+  return name;
+}
+
+void SetCss(Gtk::Widget& w, Glib::RefPtr<Gtk::CssProvider>& provider, const std::string& css) {
+  if (!provider) {
+    provider = Gtk::CssProvider::create();
+    w.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  try {
+    provider->load_from_data(css);
+  } catch (const Glib::Error&) {
+    // A style we made ourselves; a failure only loses the colour.
+  }
+}
+
+// What the form needs of a control that can hold the focus.
+class FocusTarget {
+ public:
+  virtual ~FocusTarget() = default;
+  // A key while the control has the focus; true when GTK must not see it.
+  virtual bool DeliverKey(const keys::Key& k) = 0;
+  virtual void FocusChanged(bool got) = 0;
+};
+
+// ---- Form ----
+
+class FormImpl : public forms::Form {
+ public:
+  FormImpl(FrontendImpl& fe, forms::Rect r);
+  ~FormImpl() override;
+
+  void SetCaption(const std::string& text) override { window_.set_title(text); }
+  std::string Caption() const override { return window_.get_title(); }
+  void Show() override;
+  void Hide() override { window_.hide(); }
+  bool Visible() const override { return window_.get_visible(); }
+  forms::Label& AddLabel(forms::Rect r) override;
+  forms::RichTextBox& AddRichText(forms::Rect r) override;
+  forms::TextBox& AddTextBox(forms::Rect r) override;
+  forms::Timer& AddTimer() override;
+  forms::ListBox& AddListBox(forms::Rect r) override;
+  forms::PictureBox& AddPictureBox(forms::Rect r) override;
+  forms::Menu& AddMenu(const std::string& title) override;
+  void Focus() override { window_.unset_focus(); }
+  void SetEnabled(bool on) override {
+    enabled_ = on;
+    fixed_.set_sensitive(on);
+    menubar_.set_sensitive(on);
+  }
+  bool Enabled() const override { return enabled_; }
+  void OnKeyDown(forms::KeyHandler h) override { on_key_ = std::move(h); }
+  void OnCloseRequest(std::function<bool()> h) override { on_close_ = std::move(h); }
+
+  Gtk::Window& Window() { return window_; }
+  bool RequestClose() { return on_close_ ? on_close_() : true; }
+  // Places a control's widget at its pixel position.
+  void Place(Gtk::Widget& w, forms::Rect r) {
+    w.set_size_request(std::max(r.width, 1), std::max(r.height, 1));
+    fixed_.put(w, r.left, r.top);
+  }
+  void Move(Gtk::Widget& w, forms::Rect r) {
+    w.set_size_request(std::max(r.width, 1), std::max(r.height, 1));
+    fixed_.move(w, r.left, r.top);
+  }
+  void Register(Gtk::Widget& w, FocusTarget* t) { targets_[&w] = t; }
+  bool HasFocus(const Gtk::Widget& w) const { return window_.get_focus() == &w; }
+
+ private:
+  bool KeyPress(GdkEventKey* e);
+  void FocusMoved(Gtk::Widget* w);
+
+  FrontendImpl& fe_;
+  Gtk::Window window_;
+  Gtk::Box box_{Gtk::ORIENTATION_VERTICAL};
+  Gtk::MenuBar menubar_;
+  Gtk::Fixed fixed_;
+  bool enabled_ = true;
+  std::vector<std::unique_ptr<forms::Control>> controls_;
+  std::vector<std::unique_ptr<forms::Timer>> timers_;
+  std::vector<std::unique_ptr<forms::Menu>> menus_;
+  std::map<const Gtk::Widget*, FocusTarget*> targets_;
+  FocusTarget* focused_ = nullptr;
+  bool quiet_focus_ = false;
+  sigc::connection focus_conn_, close_conn_;
+  forms::KeyHandler on_key_;
+  std::function<bool()> on_close_;
+};
+
+// ---- Front end ----
+
+class FrontendImpl : public Frontend {
+ public:
+  FrontendImpl() : start_(g_get_monotonic_time()) {}
+  std::unique_ptr<forms::Form> CreateForm(forms::Rect r) override {
+    return std::make_unique<FormImpl>(*this, r);
+  }
+  forms::BoxAnswer MessageBox(const std::string& text, const std::string& title,
+                              forms::BoxButtons buttons, forms::BoxIcon icon) override;
+  void Beep() override {
+    if (auto d = Gdk::Display::get_default()) d->beep();
+  }
+  bool PumpEvents() override {
+    if (quitting_) return false;
+    ++depth_;
+    Glib::MainContext::get_default()->iteration(true);
+    --depth_;
+    return !quitting_;
+  }
+  bool Quitting() const override { return quitting_; }
+  std::int64_t NowMs() const override { return (g_get_monotonic_time() - start_) / 1000; }
+  void Run(forms::Form& main) override;
+
+  // The user asks to close a window.
+  void CloseRequested(FormImpl* f) {
+    pending_close_ = f;
+    // Inside a wait the question cannot be asked: unwind every wait first.
+    if (depth_ > 0) {
+      quitting_ = true;
+      close_unwinding_ = true;
+    }
+  }
+  void FormGone(FormImpl* f) {
+    if (pending_close_ == f) pending_close_ = nullptr;
+    std::erase(shown_, f);
+  }
+  void Shown(FormImpl* f) {
+    std::erase(shown_, f);
+    shown_.push_back(f);
+  }
+  FormImpl* ActiveForm() const {
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+      if ((*it)->Visible()) return *it;
+    }
+    return nullptr;
+  }
+
+ private:
+  gint64 start_;
+  bool quitting_ = false;
+  bool close_unwinding_ = false;
+  int depth_ = 0;
+  FormImpl* pending_close_ = nullptr;
+  std::vector<FormImpl*> shown_;
+};
+
+// ---- Controls ----
+
+class LabelImpl : public forms::Label {
+ public:
+  LabelImpl(FormImpl& f, forms::Rect r) : form_(f), bounds_(r) {
+    label_.set_xalign(0);
+    label_.set_yalign(0);
+    label_.set_line_wrap(true);
+    label_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    box_.add(label_);
+    label_.show();
+    box_.set_visible_window(false);
+    f.Place(box_, r);
+    box_.show();
+    Restyle();
+  }
+  void SetVisible(bool on) override {
+    visible_ = on;
+    box_.set_visible(on);
+  }
+  bool Visible() const override { return visible_; }
+  void SetBounds(forms::Rect r) override {
+    bounds_ = r;
+    form_.Move(box_, r);
+  }
+  forms::Rect Bounds() const override { return bounds_; }
+  void SetCaption(const std::string& text) override { label_.set_text(text); }
+  std::string Caption() const override { return label_.get_text(); }
+  void SetForeColor(forms::Rgb c) override {
+    fore_ = c;
+    Restyle();
+  }
+  void SetBackColor(forms::Rgb c) override {
+    back_ = c;
+    has_back_ = true;
+    box_.set_visible_window(true);
+    Restyle();
+  }
+
+ private:
+  void Restyle() {
+    SetCss(label_, label_css_, "label { color: " + Hex(fore_) + "; }");
+    if (has_back_) SetCss(box_, box_css_, "* { background-color: " + Hex(back_) + "; }");
+  }
+
+  FormImpl& form_;
+  forms::Rect bounds_;
+  bool visible_ = true;
+  Gtk::EventBox box_;
+  Gtk::Label label_;
+  forms::Rgb fore_{0, 0, 0}, back_{255, 255, 255};
+  bool has_back_ = false;
+  Glib::RefPtr<Gtk::CssProvider> label_css_, box_css_;
+};
+
+class RichTextImpl : public forms::RichTextBox {
+ public:
+  RichTextImpl(FormImpl& f, forms::Rect r) : form_(f), bounds_(r) {
+    view_.set_editable(false);
+    view_.set_cursor_visible(false);
+    view_.set_can_focus(false);
+    view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    SetCss(view_, css_, "text { background-color: #000000; }");
+    scroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroll_.add(view_);
+    view_.show();
+    f.Place(scroll_, r);
+    scroll_.show();
+  }
+  void SetVisible(bool on) override {
+    visible_ = on;
+    scroll_.set_visible(on);
+  }
+  bool Visible() const override { return visible_; }
+  void SetBounds(forms::Rect r) override {
+    bounds_ = r;
+    form_.Move(scroll_, r);
+  }
+  forms::Rect Bounds() const override { return bounds_; }
+  std::string Text() const override {
+    auto buf = view_.get_buffer();
+    return buf->get_text(buf->begin(), buf->end(), true);
+  }
+  std::size_t Length() const override { return text::Length(Text()); }
+  void Clear() override { view_.get_buffer()->set_text(""); }
+  void Append(const std::string& s) override {
+    if (s.empty()) return;
+    auto buf = view_.get_buffer();
+    buf->insert_with_tag(buf->end(), s, Tag());
+    // Keep the newest line in sight.
+    auto end = buf->create_mark(buf->end());
+    view_.scroll_to(end);
+    buf->delete_mark(end);
+  }
+  void SetSelColor(forms::Rgb c) override { sel_.color = c; }
+  void SetSelFont(const std::string& name) override { sel_.font = name; }
+  void SetSelBold(bool on) override { sel_.bold = on; }
+  void SetSelItalic(bool on) override { sel_.italic = on; }
+  const Attrs& Selection() const override { return sel_; }
+
+ private:
+  // One tag per set of attributes, made when first used.
+  Glib::RefPtr<Gtk::TextTag> Tag() {
+    const std::string name = Hex(sel_.color) + "|" + sel_.font + (sel_.bold ? "|b" : "|") +
+                             (sel_.italic ? "i" : "");
+    auto table = view_.get_buffer()->get_tag_table();
+    if (auto t = table->lookup(name)) return t;
+    auto t = Gtk::TextTag::create(name);
+    t->property_foreground() = Hex(sel_.color);
+    t->property_family() = FontFamily(sel_.font);
+    t->property_size_points() = 9;
+    t->property_weight() = sel_.bold ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL;
+    t->property_style() = sel_.italic ? Pango::STYLE_ITALIC : Pango::STYLE_NORMAL;
+    table->add(t);
+    return t;
+  }
+
+  FormImpl& form_;
+  forms::Rect bounds_;
+  bool visible_ = true;
+  Gtk::ScrolledWindow scroll_;
+  mutable Gtk::TextView view_;
+  Attrs sel_;
+  Glib::RefPtr<Gtk::CssProvider> css_;
+};
+
+// Focus, keys and visibility shared by the focusable controls.  `outer` is
+// the widget placed on the form, `inner` the one that takes the focus.
+template <class Base>
+class FocusableImpl : public Base, public FocusTarget {
+ public:
+  FocusableImpl(FormImpl& f, forms::Rect r, Gtk::Widget& outer, Gtk::Widget& inner)
+      : form_(f), bounds_(r), outer_(outer), inner_(inner) {}
+  void SetVisible(bool on) override {
+    visible_ = on;
+    outer_.set_visible(on);
+  }
+  bool Visible() const override { return visible_; }
+  void SetBounds(forms::Rect r) override {
+    bounds_ = r;
+    form_.Move(outer_, r);
+  }
+  forms::Rect Bounds() const override { return bounds_; }
+  void Focus() override {
+    if (visible_) inner_.grab_focus();
+  }
+  bool HasFocus() const override { return form_.HasFocus(inner_); }
+  void OnKeyDown(forms::KeyHandler h) override { on_key_ = std::move(h); }
+  void OnGotFocus(std::function<void()> h) override { on_got_ = std::move(h); }
+  void OnLostFocus(std::function<void()> h) override { on_lost_ = std::move(h); }
+  bool DeliverKey(const keys::Key& k) override {
+    if (on_key_) on_key_(k.code, k.shift);
+    return true;
+  }
+  void FocusChanged(bool got) override {
+    auto& h = got ? on_got_ : on_lost_;
+    if (h) h();
+  }
+
+ protected:
+  // The widgets belong to the derived control and exist only once its own
+  // constructor runs: it calls this at its end.
+  void Attach() {
+    inner_.set_can_focus(true);
+    form_.Place(outer_, bounds_);
+    outer_.show();
+    form_.Register(inner_, this);
+  }
+
+  FormImpl& form_;
+  forms::Rect bounds_;
+  bool visible_ = true;
+  Gtk::Widget& outer_;
+  Gtk::Widget& inner_;
+  forms::KeyHandler on_key_;
+  std::function<void()> on_got_, on_lost_;
+};
+
+// Keys the text entry itself must see: typing and editing.
+bool EntryKeepsKey(int code) {
+  return code != keys::kReturn && code != keys::kEscape && code != keys::kTab && code != 0;
+}
+
+class TextBoxImpl : public FocusableImpl<forms::TextBox> {
+ public:
+  TextBoxImpl(FormImpl& f, forms::Rect r) : FocusableImpl(f, r, entry_, entry_) { Attach(); }
+  void SetText(const std::string& s) override { entry_.set_text(s); }
+  std::string Text() const override { return entry_.get_text(); }
+  bool DeliverKey(const keys::Key& k) override {
+    FocusableImpl::DeliverKey(k);
+    return !EntryKeepsKey(k.code);
+  }
+
+ private:
+  Gtk::Entry entry_;
+};
+
+class ListBoxImpl : public FocusableImpl<forms::ListBox> {
+ public:
+  ListBoxImpl(FormImpl& f, forms::Rect r) : FocusableImpl(f, r, scroll_, view_) {
+    cols_.add(text_);
+    store_ = Gtk::ListStore::create(cols_);
+    view_.set_model(store_);
+    view_.append_column("", text_);
+    view_.set_headers_visible(false);
+    // Letters are the game's keys, not a search in the list.
+    view_.set_enable_search(false);
+    scroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroll_.add(view_);
+    view_.show();
+    view_.get_selection()->signal_changed().connect([this] {
+      if (quiet_ > 0) return;
+      const int i = Selected();
+      if (i >= 0 && on_click_) on_click_(i);
+    });
+    Attach();
+  }
+  void Clear() override {
+    ++quiet_;
+    store_->clear();
+    --quiet_;
+  }
+  void AddItem(const std::string& s) override {
+    ++quiet_;
+    (*store_->append())[text_] = s;
+    --quiet_;
+  }
+  std::size_t Count() const override { return store_->children().size(); }
+  std::string Item(std::size_t i) const override {
+    if (i >= Count()) return "";
+    Glib::ustring v = store_->children()[static_cast<unsigned>(i)][text_];
+    return v;
+  }
+  int Selected() const override {
+    auto it = view_.get_selection()->get_selected();
+    if (!it) return -1;
+    return store_->get_path(it)[0];
+  }
+  void SetSelected(int i) override {
+    ++quiet_;
+    if (i >= 0 && static_cast<std::size_t>(i) < Count()) {
+      view_.get_selection()->select(store_->children()[static_cast<unsigned>(i)]);
+    } else {
+      view_.get_selection()->unselect_all();
+    }
+    --quiet_;
+  }
+  void OnClick(std::function<void(int)> h) override { on_click_ = std::move(h); }
+  bool DeliverKey(const keys::Key& k) override {
+    FocusableImpl::DeliverKey(k);
+    // The list moves its own selection with the arrows.
+    return !(k.shift == 0 && k.code >= keys::kPrior && k.code <= keys::kDown);
+  }
+
+ private:
+  Gtk::ScrolledWindow scroll_;
+  mutable Gtk::TreeView view_;
+  Gtk::TreeModelColumnRecord cols_;
+  Gtk::TreeModelColumn<Glib::ustring> text_;
+  Glib::RefPtr<Gtk::ListStore> store_;
+  int quiet_ = 0;
+  std::function<void(int)> on_click_;
+};
+
+class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
+ public:
+  PictureBoxImpl(FormImpl& f, forms::Rect r)
+      : FocusableImpl(f, r, area_, area_), image_(r.width, r.height) {
+    area_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+      // A repaint the window system asked for lets the owner draw first;
+      // one we asked for shows what is already drawn.
+      if (!refresh_pending_ && on_paint_) on_paint_();
+      refresh_pending_ = false;
+      Draw(cr);
+      return true;
+    });
+    Attach();
+  }
+  void SetBounds(forms::Rect r) override {
+    FocusableImpl::SetBounds(r);
+    image_.Resize(r.width, r.height);
+  }
+  Surface& Image() override { return image_; }
+  void Refresh() override {
+    refresh_pending_ = true;
+    area_.queue_draw();
+  }
+  void OnPaint(std::function<void()> h) override { on_paint_ = std::move(h); }
+
+ private:
+  void Draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+    if (image_.Empty()) return;
+    const int stride = Cairo::ImageSurface::format_stride_for_width(Cairo::FORMAT_RGB24,
+                                                                    image_.Width());
+    if (stride != image_.Width() * 4) return;
+    auto s = Cairo::ImageSurface::create(reinterpret_cast<unsigned char*>(image_.Data()),
+                                         Cairo::FORMAT_RGB24, image_.Width(), image_.Height(),
+                                         stride);
+    cr->set_source(s, 0, 0);
+    cr->paint();
+  }
+
+  Gtk::DrawingArea area_;
+  Surface image_;
+  bool refresh_pending_ = false;
+  std::function<void()> on_paint_;
+};
+
+class TimerImpl : public forms::Timer {
+ public:
+  ~TimerImpl() override { conn_.disconnect(); }
+  void SetInterval(int ms) override {
+    interval_ = ms;
+    Arm();
+  }
+  int Interval() const override { return interval_; }
+  void SetEnabled(bool on) override {
+    if (on == enabled_) return;
+    enabled_ = on;
+    Arm();
+  }
+  bool Enabled() const override { return enabled_; }
+  void OnTick(std::function<void()> h) override { on_tick_ = std::move(h); }
+
+ private:
+  void Arm() {
+    conn_.disconnect();
+    ++generation_;
+    if (!enabled_ || interval_ <= 0) return;
+    const int gen = generation_;
+    conn_ = Glib::signal_timeout().connect(
+        [this, gen] {
+          if (on_tick_) on_tick_();
+          // The handler may have re-armed or stopped the timer.
+          return gen == generation_;
+        },
+        static_cast<unsigned>(interval_));
+  }
+
+  int interval_ = 0;
+  bool enabled_ = false;
+  int generation_ = 0;
+  sigc::connection conn_;
+  std::function<void()> on_tick_;
+};
+
+class MenuImpl;
+
+class MenuEntryImpl : public forms::MenuEntry {
+ public:
+  MenuEntryImpl(FormImpl& f, Gtk::Menu& menu, const std::string& caption,
+                std::function<void()> h)
+      : item_(caption), handler_(std::move(h)) {
+    item_.signal_activate().connect([this, &f] {
+      if (f.Enabled() && handler_) handler_();
+    });
+    menu.append(item_);
+    item_.show();
+  }
+  void SetCaption(const std::string& s) override { item_.set_label(s); }
+  std::string Caption() const override { return item_.get_label(); }
+  void SetEnabled(bool on) override { item_.set_sensitive(on); }
+  bool Enabled() const override { return item_.get_sensitive(); }
+  void SetVisible(bool on) override { item_.set_visible(on); }
+  bool Visible() const override { return item_.get_visible(); }
+
+ private:
+  Gtk::MenuItem item_;
+  std::function<void()> handler_;
+};
+
+class MenuImpl : public forms::Menu {
+ public:
+  MenuImpl(FormImpl& f, Gtk::MenuBar& bar, const std::string& title) : form_(f), item_(title) {
+    item_.set_submenu(menu_);
+    bar.append(item_);
+    item_.show();
+  }
+  std::string Title() const override { return item_.get_label(); }
+  forms::MenuEntry& AddEntry(const std::string& caption, std::function<void()> h) override {
+    entries_.push_back(std::make_unique<MenuEntryImpl>(form_, menu_, caption, std::move(h)));
+    return *entries_.back();
+  }
+  void AddSeparator() override {
+    separators_.push_back(std::make_unique<Gtk::SeparatorMenuItem>());
+    menu_.append(*separators_.back());
+    separators_.back()->show();
+  }
+  void SetEnabled(bool on) override { item_.set_sensitive(on); }
+  bool Enabled() const override { return item_.get_sensitive(); }
+
+ private:
+  FormImpl& form_;
+  Gtk::MenuItem item_;
+  Gtk::Menu menu_;
+  std::vector<std::unique_ptr<MenuEntryImpl>> entries_;
+  std::vector<std::unique_ptr<Gtk::SeparatorMenuItem>> separators_;
+};
+
+// ---- Form ----
+
+FormImpl::FormImpl(FrontendImpl& fe, forms::Rect r) : fe_(fe) {
+  window_.set_resizable(false);
+  window_.move(r.left, r.top);
+  fixed_.set_size_request(r.width, r.height);
+  box_.pack_start(menubar_, Gtk::PACK_SHRINK);
+  box_.pack_start(fixed_, Gtk::PACK_EXPAND_WIDGET);
+  window_.add(box_);
+  box_.show();
+  fixed_.show();
+  // Keys come to us before GTK's own handling (mnemonics, F10, Tab).
+  window_.signal_key_press_event().connect(sigc::mem_fun(*this, &FormImpl::KeyPress), false);
+  focus_conn_ = window_.signal_set_focus().connect(sigc::mem_fun(*this, &FormImpl::FocusMoved));
+  close_conn_ = window_.signal_delete_event().connect([this](GdkEventAny*) {
+    // A disabled window takes no input, and the close box is input (the
+    // window manager offers it even on an insensitive window).
+    if (enabled_) fe_.CloseRequested(this);
+    return true;  // the window stays until the program lets it go
+  });
+}
+
+FormImpl::~FormImpl() {
+  fe_.FormGone(this);
+  // No focus changes reach controls that are going away: removing a focused
+  // widget moves the window's focus while the members are being destroyed.
+  focus_conn_.disconnect();
+  close_conn_.disconnect();
+  targets_.clear();
+  focused_ = nullptr;
+  window_.hide();
+}
+
+void FormImpl::Show() {
+  if (!menus_.empty()) menubar_.show();
+  // GTK hands a newly shown window's focus to its first focusable control;
+  // ours starts with the form itself, and that move is no focus event.
+  const bool had_focus = window_.get_focus() != nullptr;
+  quiet_focus_ = true;
+  window_.show();
+  if (!had_focus) window_.unset_focus();
+  quiet_focus_ = false;
+  window_.present();
+  fe_.Shown(this);
+}
+
+forms::Label& FormImpl::AddLabel(forms::Rect r) {
+  auto c = std::make_unique<LabelImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::RichTextBox& FormImpl::AddRichText(forms::Rect r) {
+  auto c = std::make_unique<RichTextImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::TextBox& FormImpl::AddTextBox(forms::Rect r) {
+  auto c = std::make_unique<TextBoxImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::ListBox& FormImpl::AddListBox(forms::Rect r) {
+  auto c = std::make_unique<ListBoxImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::PictureBox& FormImpl::AddPictureBox(forms::Rect r) {
+  auto c = std::make_unique<PictureBoxImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::Timer& FormImpl::AddTimer() {
+  timers_.push_back(std::make_unique<TimerImpl>());
+  return *timers_.back();
+}
+
+forms::Menu& FormImpl::AddMenu(const std::string& title) {
+  menus_.push_back(std::make_unique<MenuImpl>(*this, menubar_, title));
+  if (window_.get_visible()) menubar_.show();
+  return *menus_.back();
+}
+
+bool FormImpl::KeyPress(GdkEventKey* e) {
+  if (e == nullptr) return false;
+  if (!enabled_) return true;
+  keys::Press p;
+  p.keycode = e->hardware_keycode;
+  p.keysym = e->keyval;
+  p.shift = (e->state & GDK_SHIFT_MASK) != 0;
+  p.ctrl = (e->state & GDK_CONTROL_MASK) != 0;
+  p.alt = (e->state & GDK_MOD1_MASK) != 0;
+  p.num_lock = (e->state & GDK_MOD2_MASK) != 0;
+  const keys::Key k = keys::Translate(p);
+  if (focused_ != nullptr) return focused_->DeliverKey(k);
+  if (on_key_ && k.code != 0) on_key_(k.code, k.shift);
+  return true;
+}
+
+void FormImpl::FocusMoved(Gtk::Widget* w) {
+  FocusTarget* next = nullptr;
+  if (w != nullptr) {
+    auto it = targets_.find(w);
+    if (it != targets_.end()) next = it->second;
+  }
+  if (next == focused_) return;
+  FocusTarget* old = focused_;
+  focused_ = next;
+  if (quiet_focus_) return;
+  if (old != nullptr) old->FocusChanged(false);
+  if (next != nullptr && focused_ == next) next->FocusChanged(true);
+}
+
+// ---- Front end ----
+
+forms::BoxAnswer FrontendImpl::MessageBox(const std::string& text, const std::string& title,
+                                          forms::BoxButtons buttons, forms::BoxIcon icon) {
+  Gtk::MessageType type = Gtk::MESSAGE_OTHER;
+  switch (icon) {
+    case forms::BoxIcon::None: type = Gtk::MESSAGE_OTHER; break;
+    case forms::BoxIcon::Info: type = Gtk::MESSAGE_INFO; break;
+    case forms::BoxIcon::Warning: type = Gtk::MESSAGE_WARNING; break;
+    case forms::BoxIcon::Error: type = Gtk::MESSAGE_ERROR; break;
+    case forms::BoxIcon::Question: type = Gtk::MESSAGE_QUESTION; break;
+  }
+  const forms::BoxAnswer dismissed = buttons == forms::BoxButtons::Ok       ? forms::BoxAnswer::Ok
+                                     : buttons == forms::BoxButtons::YesNo ? forms::BoxAnswer::No
+                                                                           : forms::BoxAnswer::Cancel;
+  if (quitting_) return dismissed;
+  Gtk::MessageDialog d(text, false, type, Gtk::BUTTONS_NONE, true);
+  d.set_title(title);
+  if (FormImpl* f = ActiveForm()) d.set_transient_for(f->Window());
+  if (buttons == forms::BoxButtons::Ok) {
+    d.add_button("ОК", Gtk::RESPONSE_OK);
+  } else {
+    d.add_button("Да", Gtk::RESPONSE_YES);
+    d.add_button("Нет", Gtk::RESPONSE_NO);
+    if (buttons == forms::BoxButtons::YesNoCancel) d.add_button("Отмена", Gtk::RESPONSE_CANCEL);
+  }
+  ++depth_;
+  const int r = d.run();
+  --depth_;
+  switch (r) {
+    case Gtk::RESPONSE_OK: return forms::BoxAnswer::Ok;
+    case Gtk::RESPONSE_YES: return forms::BoxAnswer::Yes;
+    case Gtk::RESPONSE_NO: return forms::BoxAnswer::No;
+    case Gtk::RESPONSE_CANCEL: return forms::BoxAnswer::Cancel;
+    default: return dismissed;
+  }
+}
+
+void FrontendImpl::Run(forms::Form& main) {
+  auto* mainForm = dynamic_cast<FormImpl*>(&main);
+  if (mainForm == nullptr) return;
+  auto ctx = Glib::MainContext::get_default();
+  while (true) {
+    if (close_unwinding_) {
+      // Every wait has unwound: the close can now be asked about.
+      close_unwinding_ = false;
+      quitting_ = false;
+    }
+    if (quitting_) return;
+    if (FormImpl* f = pending_close_) {
+      pending_close_ = nullptr;
+      if (f->RequestClose()) {
+        if (f == mainForm) {
+          quitting_ = true;
+          return;
+        }
+        f->Hide();
+      }
+      continue;
+    }
+    ctx->iteration(true);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> Frontend::Create(int& argc, char**& argv) {
+  if (!gtk_init_check(&argc, &argv)) return nullptr;
+  Gtk::Main::init_gtkmm_internals();
+  return std::make_unique<FrontendImpl>();
+}
+
+}  // namespace mv::gtk

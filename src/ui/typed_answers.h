@@ -1,0 +1,26 @@
+#pragma once
+// Typed answers and the answer list of conversations.
+#include <string>
+
+#include "platform/types.h"
+
+namespace mv {
+
+struct Game;
+
+// Shows the answer list with its label, emptied, or hides both.
+void ToggleChat(Game& g);
+
+// Keys in the typed-answer box: Enter gives the answer (recorded while a game
+// is recorded), ends the wait, clears the message field when that is due,
+// hands the focus back to the map and hides the box.
+void NumberInputKeyDown(Game& g, int key, int shift);
+
+// A keyword of the answer list was clicked: answered as if typed.
+void ChatListClick(Game& g, int index);
+
+// The recording's record of a typed answer: the code 6, the 16-bit length in
+// characters, then the text in Windows-1251.
+std::string TypedAnswerRecord(const std::string& text);
+
+}  // namespace mv

@@ -1,0 +1,214 @@
+#pragma once
+// What every front end's controls must do alike, as the game's windows use
+// them.  The headless forms run these in the unit tests, the GTK forms in
+// the X tests.  `settle` lets the front end act on everything asked so far.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/surface.h"
+
+namespace mv::formcheck {
+
+using Settle = std::function<void()>;
+
+inline void CheckFormAndLabel(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  form->SetCaption("Морвольт — проверка");
+  EXPECT_EQ(form->Caption(), "Морвольт — проверка");
+  EXPECT_FALSE(form->Visible());
+  forms::Label& l = form->AddLabel({5, 6, 100, 16});
+  l.SetCaption("Деньги: 100");
+  form->Show();
+  settle();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(l.Caption(), "Деньги: 100");
+  EXPECT_TRUE(l.Visible());
+  l.SetVisible(false);
+  l.SetBounds({20, 30, 40, 50});
+  settle();
+  EXPECT_FALSE(l.Visible());
+  const forms::Rect b = l.Bounds();
+  EXPECT_EQ(b.left, 20);
+  EXPECT_EQ(b.top, 30);
+  EXPECT_EQ(b.width, 40);
+  EXPECT_EQ(b.height, 50);
+  EXPECT_TRUE(form->Enabled());
+  form->SetEnabled(false);
+  EXPECT_FALSE(form->Enabled());
+  form->Hide();
+  settle();
+  EXPECT_FALSE(form->Visible());
+}
+
+inline void CheckRichText(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::RichTextBox& r = form->AddRichText({0, 0, 300, 100});
+  form->Show();
+  r.SetSelColor({255, 0, 0});
+  r.SetSelBold(true);
+  r.Append("Вы видите ");
+  r.Append("");
+  r.SetSelItalic(true);
+  r.Append("орка.");
+  settle();
+  EXPECT_EQ(r.Text(), "Вы видите орка.");
+  // Characters, not bytes.
+  EXPECT_EQ(r.Length(), 15u);
+  // The attributes stay for the next append, even across a Clear.
+  r.Clear();
+  EXPECT_EQ(r.Text(), "");
+  EXPECT_EQ(r.Length(), 0u);
+  EXPECT_EQ(r.Selection().color, (forms::Rgb{255, 0, 0}));
+  EXPECT_TRUE(r.Selection().bold);
+  EXPECT_TRUE(r.Selection().italic);
+}
+
+inline void CheckFocusAndTextBox(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::TextBox& t = form->AddTextBox({0, 0, 100, 22});
+  forms::PictureBox& p = form->AddPictureBox({0, 30, 64, 64});
+  std::vector<std::string> log;
+  t.OnGotFocus([&] { log.push_back("t+"); });
+  t.OnLostFocus([&] { log.push_back("t-"); });
+  p.OnGotFocus([&] { log.push_back("p+"); });
+  p.OnLostFocus([&] { log.push_back("p-"); });
+  form->Show();
+  settle();
+  log.clear();
+
+  t.SetText("12");
+  EXPECT_EQ(t.Text(), "12");
+  t.Focus();
+  settle();
+  EXPECT_TRUE(t.HasFocus());
+  EXPECT_FALSE(p.HasFocus());
+  p.Focus();
+  settle();
+  EXPECT_TRUE(p.HasFocus());
+  EXPECT_FALSE(t.HasFocus());
+  form->Focus();
+  settle();
+  EXPECT_FALSE(p.HasFocus());
+  EXPECT_EQ(log, (std::vector<std::string>{"t+", "t-", "p+", "p-"}));
+
+  // A hidden control neither keeps nor takes the focus.
+  t.Focus();
+  settle();
+  t.SetVisible(false);
+  settle();
+  EXPECT_FALSE(t.HasFocus());
+  t.Focus();
+  settle();
+  EXPECT_FALSE(t.HasFocus());
+}
+
+inline void CheckListBox(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::ListBox& l = form->AddListBox({0, 0, 200, 100});
+  int clicks = 0;
+  l.OnClick([&](int) { ++clicks; });
+  form->Show();
+  EXPECT_EQ(l.Count(), 0u);
+  EXPECT_EQ(l.Selected(), -1);
+  l.AddItem("Привет");
+  l.AddItem("Работа");
+  l.AddItem("Прощай");
+  EXPECT_EQ(l.Count(), 3u);
+  EXPECT_EQ(l.Item(1), "Работа");
+  EXPECT_EQ(l.Item(3), "");
+  const int picks[][2] = {{2, 2}, {0, 0}, {3, -1}, {-1, -1}, {-7, -1}, {1, 1}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(p[0]);
+    l.SetSelected(p[0]);
+    settle();
+    EXPECT_EQ(l.Selected(), p[1]);
+  }
+  // The program's own selection is not a click.
+  EXPECT_EQ(clicks, 0);
+  l.Clear();
+  settle();
+  EXPECT_EQ(l.Count(), 0u);
+  EXPECT_EQ(l.Selected(), -1);
+  EXPECT_EQ(clicks, 0);
+}
+
+inline void CheckPictureBox(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::PictureBox& p = form->AddPictureBox({0, 0, 64, 32});
+  int paints = 0;
+  p.OnPaint([&] { ++paints; });
+  EXPECT_EQ(p.Image().Width(), 64);
+  EXPECT_EQ(p.Image().Height(), 32);
+  form->Show();
+  settle();
+  const int shown = paints;
+  // What the program drew and refreshed is shown as it is: no paint request.
+  p.Image().FillRect(0, 0, 8, 8, MakePixel(255, 0, 0));
+  p.Refresh();
+  settle();
+  EXPECT_EQ(paints, shown);
+  EXPECT_EQ(p.Image().Get(7, 7), MakePixel(255, 0, 0));
+  // A new size keeps what fits.
+  p.SetBounds({0, 0, 16, 100});
+  EXPECT_EQ(p.Image().Width(), 16);
+  EXPECT_EQ(p.Image().Height(), 100);
+  EXPECT_EQ(p.Image().Get(7, 7), MakePixel(255, 0, 0));
+  EXPECT_EQ(p.Image().Get(7, 50), 0u);
+}
+
+inline void CheckMenus(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::Menu& m = form->AddMenu("Игра");
+  forms::MenuEntry& a = m.AddEntry("Новая игра", [] {});
+  m.AddSeparator();
+  forms::MenuEntry& b = m.AddEntry("Настройки", [] {});
+  form->Show();
+  settle();
+  EXPECT_EQ(m.Title(), "Игра");
+  EXPECT_EQ(a.Caption(), "Новая игра");
+  EXPECT_TRUE(a.Enabled());
+  EXPECT_TRUE(b.Visible());
+  b.SetEnabled(false);
+  a.SetCaption("Ещё раз");
+  settle();
+  EXPECT_FALSE(b.Enabled());
+  EXPECT_TRUE(a.Enabled());
+  EXPECT_EQ(a.Caption(), "Ещё раз");
+}
+
+// A one-shot timer, as Delay uses it: the tick switches it off.
+inline void CheckTimer(forms::Frontend& fe, const Settle&) {
+  auto form = fe.CreateForm({10, 10, 100, 100});
+  forms::Timer& t = form->AddTimer();
+  int ticks = 0;
+  t.OnTick([&] {
+    ++ticks;
+    t.SetEnabled(false);
+  });
+  t.SetInterval(5);
+  EXPECT_EQ(t.Interval(), 5);
+  EXPECT_FALSE(t.Enabled());
+  form->Show();
+  t.SetEnabled(true);
+  for (int i = 0; i < 10000 && ticks == 0; ++i) {
+    if (!fe.PumpEvents()) break;
+  }
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(t.Enabled());
+}
+
+// Every check, for a test file to run under its own suite name.
+#define MV_CONTROL_CHECKS(Suite, FrontendExpr, SettleExpr)                               \
+  TEST(Suite, FormAndLabel) { formcheck::CheckFormAndLabel(FrontendExpr, SettleExpr); }   \
+  TEST(Suite, RichText) { formcheck::CheckRichText(FrontendExpr, SettleExpr); }           \
+  TEST(Suite, FocusAndTextBox) { formcheck::CheckFocusAndTextBox(FrontendExpr, SettleExpr); } \
+  TEST(Suite, ListBox) { formcheck::CheckListBox(FrontendExpr, SettleExpr); }             \
+  TEST(Suite, PictureBox) { formcheck::CheckPictureBox(FrontendExpr, SettleExpr); }       \
+  TEST(Suite, Menus) { formcheck::CheckMenus(FrontendExpr, SettleExpr); }                 \
+  TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }
+
+}  // namespace mv::formcheck

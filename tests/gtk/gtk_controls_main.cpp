@@ -1,0 +1,162 @@
+// The shared control behaviour on the GTK forms, on a real X server (CTest
+// runs it under xvfb-run).  Without a display every check is skipped.
+#include <gtkmm.h>
+
+#include "gtk/control_checks.h"
+#include "platform/gtk/gtk_frontend.h"
+
+namespace mv {
+namespace {
+
+std::unique_ptr<gtk::Frontend> g_fe;
+
+// Only called once SetUp has seen a display.
+gtk::Frontend& Fe() { return *g_fe; }
+
+// Runs everything GTK has queued: realising, focus moves, redraws.
+void Settle() {
+  // Bounded: a redraw can queue another, but never without end.
+  for (int i = 0; i < 10000 && Gtk::Main::events_pending(); ++i) Gtk::Main::iteration(false);
+}
+
+class GtkControls : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!g_fe) GTEST_SKIP() << "no display";
+  }
+};
+
+#define TEST_GTK(Name, Check) \
+  TEST_F(GtkControls, Name) { formcheck::Check(Fe(), Settle); }
+TEST_GTK(FormAndLabel, CheckFormAndLabel)
+TEST_GTK(RichText, CheckRichText)
+TEST_GTK(FocusAndTextBox, CheckFocusAndTextBox)
+TEST_GTK(ListBox, CheckListBox)
+TEST_GTK(PictureBox, CheckPictureBox)
+TEST_GTK(Menus, CheckMenus)
+TEST_GTK(Timer, CheckTimer)
+
+// The user closes the window while a nested wait runs: the wait unwinds
+// first, and only then is the close handler asked, from the main loop.
+TEST_F(GtkControls, ACloseDuringAWaitIsAskedAboutAfterTheWaitUnwinds) {
+  // A front end of its own: this one ends quitting.
+  int argc = 0;
+  char** argv = nullptr;
+  auto own = gtk::Frontend::Create(argc, argv);
+  ASSERT_TRUE(own);
+  gtk::Frontend& fe = *own;
+  auto form = fe.CreateForm({0, 0, 100, 100});
+  std::vector<std::string> log;
+  forms::Timer& start = form->AddTimer();
+  forms::Timer& close = form->AddTimer();
+  start.SetInterval(1);
+  close.SetInterval(1);
+  start.OnTick([&] {
+    start.SetEnabled(false);
+    close.SetEnabled(true);
+    log.push_back("wait");
+    for (int i = 0; i < 100000 && fe.PumpEvents(); ++i) {
+    }
+    log.push_back(fe.Quitting() ? "wait unwound" : "wait ran out");
+  });
+  close.OnTick([&] {
+    close.SetEnabled(false);
+    for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+      if (w->get_visible()) w->close();  // as the window manager's close box does
+    }
+  });
+  int asks = 0;
+  form->OnCloseRequest([&] {
+    log.push_back(fe.Quitting() ? "asked while quitting" : "asked");
+    // The first time the user thinks better of it.
+    if (++asks == 1) {
+      close.SetEnabled(true);
+      return false;
+    }
+    return true;
+  });
+  form->Show();
+  start.SetEnabled(true);
+  fe.Run(*form);
+  EXPECT_EQ(log, (std::vector<std::string>{"wait", "wait unwound", "asked", "asked"}));
+  EXPECT_TRUE(fe.Quitting());
+}
+
+// The window whose title is `title`.
+Gtk::Window* Toplevel(const std::string& title) {
+  for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+    if (w->get_title() == title) return w;
+  }
+  return nullptr;
+}
+
+// A key press as the X server would deliver it to the window.
+void Press(Gtk::Window& w, int keycode, guint keyval, guint state) {
+  GdkEvent* e = gdk_event_new(GDK_KEY_PRESS);
+  e->key.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+  e->key.send_event = TRUE;
+  e->key.time = GDK_CURRENT_TIME;
+  e->key.hardware_keycode = static_cast<guint16>(keycode);
+  e->key.keyval = keyval;
+  e->key.state = state;
+  gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+  Settle();
+}
+
+// Keys reach the game before GTK's own handling, by hardware keycode: Tab
+// does not move the focus, F10 does not open the menu, a Cyrillic symbol on
+// the Q key is Q, and a text box still gets what is typed into it.
+TEST_F(GtkControls, KeysReachTheGameBeforeGtk) {
+  auto form = Fe().CreateForm({0, 0, 200, 200});
+  form->SetCaption("клавиши");
+  forms::PictureBox& pic = form->AddPictureBox({0, 0, 50, 50});
+  forms::TextBox& box = form->AddTextBox({0, 60, 100, 22});
+  form->AddMenu("Игра").AddEntry("Новая игра", [] {});
+  std::vector<int> got;
+  pic.OnKeyDown([&](int k, int s) { got.push_back(k + 500 * s); });
+  box.OnKeyDown([&](int k, int s) { got.push_back(-(k + 500 * s)); });
+  form->OnKeyDown([&](int k, int s) { got.push_back(100000 + k + 500 * s); });
+  form->Show();
+  Settle();
+  Gtk::Window* w = Toplevel("клавиши");
+  ASSERT_NE(w, nullptr);
+  pic.Focus();
+  Settle();
+  Press(*w, 23, GDK_KEY_Tab, 0);
+  EXPECT_TRUE(pic.HasFocus());
+  Press(*w, 76, GDK_KEY_F10, 0);
+  Press(*w, 24, GDK_KEY_Cyrillic_shorti, 0);
+  Press(*w, 84, GDK_KEY_5, GDK_SHIFT_MASK);        // Shift+keypad 5, Num Lock off
+  Press(*w, 84, GDK_KEY_KP_5, GDK_MOD2_MASK);      // keypad 5, Num Lock on
+  Press(*w, 11, GDK_KEY_quotedbl, GDK_SHIFT_MASK);  // Shift+2 in the Russian layout
+  EXPECT_EQ(got, (std::vector<int>{9, 121, 'Q', 512, 101, 550}));
+  got.clear();
+
+  box.Focus();
+  Settle();
+  Press(*w, 38, GDK_KEY_a, 0);
+  Press(*w, 36, GDK_KEY_Return, 0);
+  EXPECT_EQ(box.Text(), "a");
+  EXPECT_EQ(got, (std::vector<int>{-'A', -13}));
+  got.clear();
+
+  form->Focus();
+  Settle();
+  Press(*w, 65, GDK_KEY_space, GDK_CONTROL_MASK);
+  form->SetEnabled(false);
+  Press(*w, 65, GDK_KEY_space, 0);
+  EXPECT_EQ(got, (std::vector<int>{100000 + 32 + 1000}));
+}
+
+}  // namespace
+}  // namespace mv
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  mv::g_fe = mv::gtk::Frontend::Create(argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  mv::g_fe.reset();
+  return rc;
+}

@@ -1,0 +1,70 @@
+// The shared control behaviour on the headless forms; the GTK forms run the
+// same checks under X (gtk_controls_main.cpp).
+#include "gtk/control_checks.h"
+#include "platform/headless/headless_frontend.h"
+
+namespace mv {
+namespace {
+
+headless::Frontend& Fresh() {
+  static std::unique_ptr<headless::Frontend> fe;
+  fe = std::make_unique<headless::Frontend>();
+  return *fe;
+}
+
+MV_CONTROL_CHECKS(HeadlessControls, Fresh(), [] {})
+
+// Headless only: what a user does, through the script.
+TEST(HeadlessControls, UserActionsReachTheirHandlers) {
+  headless::Frontend fe;
+  auto form = fe.CreateForm({0, 0, 100, 100});
+  auto& list = static_cast<headless::ListBox&>(form->AddListBox({0, 0, 50, 50}));
+  auto& pic = form->AddPictureBox({0, 0, 10, 10});
+  std::vector<std::string> log;
+  list.AddItem("а");
+  list.AddItem("б");
+  list.OnClick([&](int i) { log.push_back("click " + std::to_string(i)); });
+  pic.OnKeyDown([&](int k, int s) { log.push_back("pic " + std::to_string(k + 500 * s)); });
+  form->OnKeyDown([&](int k, int) { log.push_back("form " + std::to_string(k)); });
+  forms::Menu& m = form->AddMenu("Игра");
+  forms::MenuEntry& e = m.AddEntry("Новая игра", [&] { log.push_back("menu"); });
+  form->Show();
+
+  list.Click(1);
+  list.Click(5);  // outside the list: nothing
+  EXPECT_EQ(list.Selected(), 1);
+  pic.Focus();
+  fe.PushKey(101, 1);
+  fe.PushMenu("Игра", "Новая игра");
+  fe.PushAction([&] {
+    e.SetEnabled(false);
+    form->Focus();
+  });
+  fe.PushKey(32);
+  fe.PushMenu("Игра", "Новая игра");
+  fe.PushAction([&] {
+    e.SetEnabled(true);
+    form->SetEnabled(false);
+  });
+  fe.PushKey(40);
+  fe.PushMenu("Игра", "Новая игра");
+  while (fe.PendingEvents() > 0 && fe.PumpEvents()) {
+  }
+  // A disabled entry does nothing; a disabled form takes neither keys nor
+  // menu choices.
+  EXPECT_EQ(log, (std::vector<std::string>{"click 1", "pic 601", "menu", "form 32"}));
+
+  // Nor a close: the close box is input too.
+  int asks = 0;
+  form->OnCloseRequest([&] { return ++asks > 0; });
+  fe.PushClose();
+  fe.PushAction([&] { form->SetEnabled(true); });
+  fe.PushClose();
+  while (fe.PendingEvents() > 0 && fe.PumpEvents()) {
+  }
+  EXPECT_EQ(asks, 1);
+  EXPECT_TRUE(fe.Quitting());
+}
+
+}  // namespace
+}  // namespace mv

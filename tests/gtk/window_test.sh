@@ -1,0 +1,49 @@
+#!/bin/bash
+# The game window on a real X server (run under xvfb-run, no window manager):
+# its title, what is drawn where, and a menu entry that opens a message box.
+#   window_test.sh GAME-EXECUTABLE VERSION
+set -u
+GAME=$1
+VERSION=$2
+WORK=$(mktemp -d)
+trap 'kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$GAME" >"$WORK/out.txt" 2>&1 &
+PID=$!
+
+# Wait for the window (bounded: 30 tries of a second).
+WIN=""
+for _ in $(seq 30); do
+  WIN=$(xdotool search --onlyvisible --name "Морвольт" 2>/dev/null | head -1)
+  [ -n "$WIN" ] && break
+  kill -0 "$PID" 2>/dev/null || { cat "$WORK/out.txt" >&2; fail "the game ended before its window came up"; }
+  sleep 1
+done
+[ -n "$WIN" ] || fail "no window"
+
+TITLE=$(xprop -id "$WIN" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p')
+[ "$TITLE" = "Морвольт $VERSION" ] || fail "title is '$TITLE'"
+
+# Let the first drawing finish, then look at the screen.
+sleep 1
+xwd -root -silent >"$WORK/screen.xwd" || fail "no screenshot"
+read -r WX WY < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
+python3 "$(dirname "$0")/check_screen.py" "$WORK/screen.xwd" "$WX" "$WY" || fail "screen regions"
+
+# A menu entry: open the first menu with the mouse, move to the help menu,
+# choose its first entry; its message box must come up as a second window.
+BEFORE=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)
+xdotool mousemove --sync $((WX + 20)) $((WY + 10)) click 1
+sleep 0.5
+xdotool key Right Down Return
+BOX=""
+for _ in $(seq 20); do
+  AFTER=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)
+  if [ "$AFTER" -gt "$BEFORE" ]; then BOX=yes; break; fi
+  sleep 0.5
+done
+[ -n "$BOX" ] || fail "the menu entry opened no message box"
+kill -0 "$PID" 2>/dev/null || fail "the game died"
+echo "ok"
