@@ -11,6 +11,7 @@
 
 #include "core/game.h"
 #include "platform/headless/headless_frontend.h"
+#include "ui/main_form.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
                                : mv::GameFolder::ForExecutable(std::filesystem::absolute(argv[0]));
   mv::headless::Frontend fe;
   mv::Game game(fe, folder);
+  mv::MainFormLoad(game);
 
   std::string line;
   int lineNo = 0;
@@ -45,8 +47,7 @@ int main(int argc, char** argv) {
     // 500 Shift, 1000 Ctrl, 2000 Alt: the quotient is the Shift 1 / Ctrl 2 / Alt 4 mask.
     fe.PushKey(code % 500, code / 500);
   }
-  while (fe.PumpEvents()) {
-  }
+  mv::RunMainWindow(game);
 
   std::printf("InputState %d\n", game.core.InputState);
   std::printf("Player %d,%d level %d,%d\n", game.player.X, game.player.Y, game.world.CurBranch, game.world.CurDepth);

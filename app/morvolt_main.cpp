@@ -5,7 +5,7 @@
 
 #include "core/game.h"
 #include "platform/gtk/gtk_frontend.h"
-#include "ui/main_window.h"
+#include "ui/main_form.h"
 
 int main(int argc, char** argv) {
   const auto folder = mv::GameFolder::ForExecutable(std::filesystem::absolute(argv[0]));
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   }
   {
     mv::Game game(*fe, folder);
-    mv::CreateMainWindow(game);
+    mv::MainFormLoad(game);
     if (game.ui.Main) fe->Run(*game.ui.Main);
   }
   return 0;

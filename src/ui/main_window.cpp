@@ -8,7 +8,7 @@
 #include "ui/view.h"
 
 #ifndef MORVOLT_VERSION
-#define MORVOLT_VERSION "0.1.0"
+#error "the build defines MORVOLT_VERSION"
 #endif
 
 namespace mv {
