@@ -97,7 +97,7 @@ GameFolder GameFolder::ForExecutable(const fs::path& exe) {
     return GameFolder(beside);
   }
   fs::path data;
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // A relative XDG_DATA_HOME is ignored, as the XDG base-directory rules say.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
     data = xdg;
   } else {
