@@ -84,9 +84,10 @@ bool DecodeUtf8(std::string_view s, std::u32string& out) {
 }  // namespace
 
 // The save file of the character, or "" for a name that cannot be a file
-// name: trimmed, 1 to 20 letters, digits, blanks and hyphens.
+// name: without its trailing blanks (the name field pads them), 1 to 20
+// letters, digits, blanks and hyphens.  Leading blanks are part of the name.
 std::string SaveFileOf(const std::string& playerName) {
-  const std::string name = text::Trim(playerName);
+  const std::string name = text::TrimRight(playerName);
   std::u32string chars;
   if (!DecodeUtf8(name, chars) || chars.empty() || chars.size() > 20) return "";
   for (char32_t c : chars)

@@ -47,7 +47,7 @@ bool MainCloseRequest(Game& g);
 void RunMainWindow(Game& g);
 
 // The character's save file in the game folder ("Save/<name>.sav"), or ""
-// when the name, trimmed, is not 1 to 20 letters, digits, blanks and hyphens:
+// when the name, without its trailing blanks, is not 1 to 20 letters, digits, blanks and hyphens:
 // such a name never becomes a path.
 std::string SaveFileOf(const std::string& playerName);
 

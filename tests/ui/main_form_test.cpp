@@ -86,6 +86,7 @@ TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
       {"yes saves", -1, 0, 0, kInputIdle, "Тоша", true, kKeyY, true, -1, 7, true, false, 0},
       {"no quits: the save goes", -1, 0, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, false, 0},
       {"trailing blanks name the same save", -1, 0, 0, kInputIdle, "Тоша  ", true, kKeyN, true, 0, 1, false, false, 0},
+      {"leading blanks name another character", -1, 0, 0, kInputIdle, " Тоша", true, kKeyN, true, 0, 1, true, false, 0},
       {"a recording ends on yes", -1, 1, 0, kInputIdle, "Тоша", true, kKeyY, true, -1, 7, true, false, 0},
       {"a recording goes on to the record on no", -1, 1, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, false, 1},
       {"a replay asks nothing and keeps the save", -1, 2, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, true, false, 2},
@@ -197,11 +198,11 @@ TEST(SaveFileOf, AcceptsOnlyNamesThatAreFileNames) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"Тоша", "Save/Тоша.sav"},   {"  Bob ", "Save/Bob.sav"},  {"Анна-Мария 2", "Save/Анна-Мария 2.sav"},
+      {"Тоша", "Save/Тоша.sav"},   {"  Bob ", "Save/  Bob.sav"},  {"Анна-Мария 2", "Save/Анна-Мария 2.sav"},
       {"", ""},                     {"   ", ""},                  {"../x", ""},
       {"a\\b", ""},                 {"a/b", ""},                  {"ёжик", "Save/ёжик.sav"},
       {"abcdefghijklmnopqrst", "Save/abcdefghijklmnopqrst.sav"}, {"abcdefghijklmnopqrstu", ""},
-      {"\xD0", ""},
+      {"\xD0", ""},                 {"Bob   ", "Save/Bob.sav"},      {" ", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
