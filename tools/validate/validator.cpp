@@ -2,26 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "../tool_io.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
 
 namespace mv::validate {
 namespace {
-
-std::optional<std::string> Slurp(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 // The lines of a text, each without its line end (CR LF or LF).
 std::vector<std::string> SplitLines(std::string_view s) {
@@ -58,9 +47,9 @@ std::string Location::Text() const { return line == 0 ? file : file + ":" + std:
 TextFile::TextFile(std::string name, std::vector<Line> lines) : name_(std::move(name)), lines_(std::move(lines)) {}
 
 std::optional<TextFile> TextFile::Open(const fs::path& path, std::string* why) {
-  const auto bytes = Slurp(path);
+  const auto bytes = tools::ReadFile(path);
   if (!bytes) return std::nullopt;
-  const auto map = Slurp(path.string() + ".map");
+  const auto map = tools::ReadFile(path.string() + ".map");
   if (!map) {
     if (why) *why = "its line map " + path.filename().string() + ".map is missing";
     return std::nullopt;
@@ -185,7 +174,7 @@ const TextFile* Validator::Text(const std::string& name) {
 void Validator::LoadStrings() {
   if (stringsLoaded_) return;
   stringsLoaded_ = true;
-  const auto bytes = Slurp(paths_.strings);
+  const auto bytes = tools::ReadFile(paths_.strings);
   if (!bytes) {
     Error({paths_.strings.string(), 0}, "the string table cannot be read");
     return;
@@ -220,7 +209,7 @@ std::string Validator::String(int id) {
 void Validator::LoadHandlers() {
   if (handlersLoaded_) return;
   handlersLoaded_ = true;
-  const auto bytes = Slurp(paths_.handlers);
+  const auto bytes = tools::ReadFile(paths_.handlers);
   if (!bytes) return;
   const std::string file = paths_.handlers.string();
   const std::vector<std::string> lines = SplitLines(*bytes);
