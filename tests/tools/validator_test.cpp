@@ -51,7 +51,7 @@ TEST(Validator, FindsTheSectionsTheGameLooksFor) {
   {
     Content c;
     c.Write(c.dir.path() / "strings.tsv", kStrings);
-    c.Texts("Texts.dat", {{"/d/texts/10.txt", "[SKILLS]\n#\n[TALENTS]\n[ABILITIES]\n[RELATIONS]\n"},
+    c.Texts("Texts.dat", {{"/d/texts/10.txt", "[SKILLS]\n#\n[TALENTS]\n[ABILITIES]\n[RELATIONS]\n[MATERIALS]\n"},
                           {"/d/texts/60.txt", PeopleSections()}});
     Validator v = c.Make();
     CheckRequiredSections(v);
@@ -67,7 +67,7 @@ TEST(Validator, FindsTheSectionsTheGameLooksFor) {
     std::string people = PeopleSections();
     const std::string elves = "[Эльф]";
     people.replace(people.find(elves), elves.size(), elves + " ");
-    c.Texts("Texts.dat", {{"/d/texts/10.txt", "[SKILLS]\n[TALENTS]\n[RELATIONS]\n"}, {"/d/texts/60.txt", people}});
+    c.Texts("Texts.dat", {{"/d/texts/10.txt", "[SKILLS]\n[TALENTS]\n[RELATIONS]\n[MATERIALS]\n"}, {"/d/texts/60.txt", people}});
     Validator v = c.Make();
     CheckRequiredSections(v);
     const std::string strings_path = (c.dir.path() / "strings.tsv").string();
@@ -90,7 +90,7 @@ TEST(Validator, FaultsPointAtTheSourceLineThroughTheLineMap) {
   skills += "Medium\n\"Среднее, но очень длинное\", ST, 30\nDX, 30, 20\n";
   skills += "Heavy, Тяжёлое, ST, 50, TO, 20, 20\n#\n";
   c.Texts("Texts.dat", {{"/d/texts/10.txt", skills},
-                        {"/d/texts/20.txt", "%% x\n[TALENTS]\n[ABILITIES]\n[RELATIONS]\n\n[TALENTS]\n"},
+                        {"/d/texts/20.txt", "%% x\n[TALENTS]\n[ABILITIES]\n[RELATIONS]\n\n[TALENTS]\n[MATERIALS]\n"},
                         {"/d/texts/60.txt", PeopleSections()}});
   Validator v = c.Make();
   ASSERT_NE(v.Text("Texts.dat"), nullptr);

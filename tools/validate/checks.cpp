@@ -36,6 +36,7 @@ void CheckRequiredSections(Validator& v) {
   };
   std::vector<Wanted> wanted = {{"SKILLS", "the skills"},
                                 {"TALENTS", "the talents"},
+                                {"MATERIALS", "the materials"},
                                 {"ABILITIES", "the abilities"},
                                 {"RELATIONS", "the relations of the fractions"}};
   const struct {
