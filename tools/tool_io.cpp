@@ -10,38 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace mv::tools {
-namespace {
-
-// The code point at s[i] and its length in bytes; length 0 when the bytes
-// there are not UTF-8 (overlong forms and surrogates included).
-std::size_t DecodeAt(std::string_view s, std::size_t i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  }
-  std::size_t need = 0;
-  char32_t min = 0;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1, cp = b0 & 0x1Fu, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2, cp = b0 & 0x0Fu, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3, cp = b0 & 0x07u, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (s.size() - i <= need) return 0;
-  for (std::size_t k = 1; k <= need; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0u) != 0x80u) return 0;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return need + 1;
-}
-
-}  // namespace
 
 Fault::Fault(std::string_view file, std::size_t line, std::string_view message)
     : what_(std::string(file) + ":" + std::to_string(line) + ": " + std::string(message)) {}
@@ -80,7 +48,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
 std::string Cp1251Problem(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t cp = 0;
-    const std::size_t len = DecodeAt(utf8, i, cp);
+    const std::size_t len = text::DecodeUtf8(utf8, i, cp);
     if (len == 0) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "byte 0x%02X is not UTF-8 (the sources are UTF-8)",

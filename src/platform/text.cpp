@@ -245,6 +245,14 @@ std::string FromCp1251(std::string_view cp1251) {
   return out;
 }
 
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+  if (i >= s.size()) return 0;
+  const Decoded d = DecodeAt(s, i);
+  if (!d.valid) return 0;
+  cp = d.cp;
+  return d.len;
+}
+
 std::size_t Length(std::string_view s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); i += DecodeAt(s, i).len) ++n;

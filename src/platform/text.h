@@ -14,6 +14,10 @@ std::string ToCp1251(std::string_view utf8);
 // Windows-1251 -> UTF-8.  Byte 0x98 (unassigned) becomes '?'.
 std::string FromCp1251(std::string_view cp1251);
 
+// The code point that starts at byte i of s and its length in bytes; 0 when
+// the bytes there are not UTF-8 (overlong forms and surrogates included).
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
+
 // Number of characters.
 std::size_t Length(std::string_view s);
 // The first n characters (all of them when n is larger).

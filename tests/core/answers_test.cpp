@@ -6,7 +6,7 @@
 
 #include "core/game.h"
 #include "core/messages.h"
-#include "support/test_game.h"
+#include "support/game_fixture.h"
 #include "ui/main_window.h"
 
 namespace mv {
@@ -14,16 +14,7 @@ namespace {
 
 constexpr int kEnter = 13, kSpace = 32, kKeyA = 65, kKeyN = 78, kKeyY = 89;
 
-struct AnswersTest : ::testing::Test {
-  test::TestGame tg;
-  Game& g = tg.g();
-  headless::Frontend& fe = tg.fe;
-
-  void SetUp() override {
-    g.world.Allocate(40, 30, 1);
-    g.player.X = 20;
-    g.player.Y = 15;
-  }
+struct AnswersTest : test::GameOnAMap {
   headless::RichTextBox& Field() { return static_cast<headless::RichTextBox&>(*g.ui.MsgField); }
 };
 

@@ -171,3 +171,36 @@ TEST(TextReplaceAll, ExactMatches) {
 
 }  // namespace
 }  // namespace mv::text
+
+namespace mv {
+namespace {
+
+TEST(TextDecodeUtf8, GivesTheCodePointOrRefusesBrokenBytes) {
+  struct Case {
+    const char* name;
+    std::string s;
+    std::size_t at;
+    std::size_t len;
+    char32_t cp;
+  };
+  const Case cases[] = {
+      {"ascii", "a", 0, 1, U'a'},
+      {"cyrillic", "жук", 2, 2, U'у'},
+      {"emoji", "\xF0\x9F\x98\x80", 0, 4, 0x1F600},
+      {"overlong", "\xC0\xAF", 0, 0, 0},
+      {"surrogate", "\xED\xA0\x80", 0, 0, 0},
+      {"cut short", "\xD0", 0, 0, 0},
+      {"past the end", "a", 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char32_t cp = 0;
+    EXPECT_EQ(text::DecodeUtf8(c.s, c.at, cp), c.len);
+    if (c.len != 0) {
+      EXPECT_EQ(cp, c.cp);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mv

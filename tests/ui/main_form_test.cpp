@@ -8,7 +8,7 @@
 
 #include "core/game.h"
 #include "core/messages.h"
-#include "support/test_game.h"
+#include "support/game_fixture.h"
 
 namespace mv {
 namespace {
@@ -17,16 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr int kKeyN = 78, kKeyY = 89;
 
-struct MainFormTest : ::testing::Test {
-  test::TestGame tg;
-  Game& g = tg.g();
-  headless::Frontend& fe = tg.fe;
-
-  void SetUp() override {
-    g.world.Allocate(40, 30, 1);
-    g.player.X = 20;
-    g.player.Y = 15;
-  }
+struct MainFormTest : test::GameOnAMap {
   fs::path At(const std::string& name) const { return tg.dir.path() / name; }
   void Put(const std::string& name, const std::string& bytes = "x") {
     fs::create_directories(At(name).parent_path());

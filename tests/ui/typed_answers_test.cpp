@@ -7,7 +7,7 @@
 
 #include "core/game.h"
 #include "core/messages.h"
-#include "support/test_game.h"
+#include "support/game_fixture.h"
 #include "ui/main_window.h"
 
 namespace mv {
@@ -15,16 +15,7 @@ namespace {
 
 constexpr int kEnter = 13, kKeyA = 65;
 
-struct TypedAnswersTest : ::testing::Test {
-  test::TestGame tg;
-  Game& g = tg.g();
-  headless::Frontend& fe = tg.fe;
-
-  void SetUp() override {
-    g.world.Allocate(40, 30, 1);
-    g.player.X = 20;
-    g.player.Y = 15;
-  }
+struct TypedAnswersTest : test::GameOnAMap {
   headless::ListBox& List() { return static_cast<headless::ListBox&>(*g.ui.ChatList); }
 };
 
