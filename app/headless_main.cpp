@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/archive.h"
 #include "core/game.h"
 #include "platform/headless/headless_frontend.h"
 #include "ui/main_form.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
                                : mv::GameFolder::ForExecutable(std::filesystem::absolute(argv[0]));
   mv::headless::Frontend fe;
   mv::Game game(fe, folder);
+  game.ui.DataArchivePath = mv::FindDataArchive(std::filesystem::absolute(argv[0]));
   mv::MainFormLoad(game);
 
   std::string line;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/archive.h"
 #include "core/game.h"
 #include "platform/gtk/gtk_frontend.h"
 #include "ui/main_form.h"
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
   }
   {
     mv::Game game(*fe, folder);
-    mv::MainFormLoad(game);
+    game.ui.DataArchivePath = mv::FindDataArchive(std::filesystem::absolute(argv[0]));
+  mv::MainFormLoad(game);
     if (game.ui.Main) fe->Run(*game.ui.Main);
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <vector>
 #include <sstream>
 
 #include "platform/text.h"
@@ -186,50 +187,66 @@ std::size_t RecordNumber(std::string_view key, std::size_t count) {
 
 }  // namespace
 
-CompiledRecords CompileRecords(const Schema& schema, std::string_view toml, std::string_view sourceName) {
-  const RecordWriter writer(schema, sourceName);
-  const toml::table root = ParseToml(toml, sourceName);
-
+CompiledRecords CompileRecords(const Schema& schema, const std::vector<RecordSource>& sources, bool partial) {
   struct Given {
+    std::size_t source;
     std::size_t line;
     std::string bytes;
   };
+  std::vector<RecordWriter> writers;
+  writers.reserve(sources.size());
+  for (const RecordSource& src : sources) writers.emplace_back(schema, src.name);
   std::map<std::size_t, Given> records;  // by record number in the file
-  for (auto&& [k, v] : root) {
-    const auto range = std::find_if(schema.ranges.begin(), schema.ranges.end(),
-                                    [&](const RangeSpec& r) { return r.table == k.str(); });
-    if (range == schema.ranges.end()) {
-      writer.Fail(LineOf(k.source()), "unknown table \"" + std::string(k.str()) + "\"");
-    }
-    const toml::table* t = v.as_table();
-    if (!t) writer.Fail(LineOf(v), "\"" + range->table + "\" must hold tables [" + range->table + ".n]");
-    // The records of this range by their number in it, to find the gaps.
-    std::map<std::size_t, std::size_t> numbers;
-    for (auto&& [rk, rv] : *t) {
-      const std::size_t n = RecordNumber(rk.str(), range->count);
-      if (n == 0) {
-        writer.Fail(LineOf(rk.source()), "\"" + std::string(rk.str()) + "\" is no record number of " + range->table +
-                                             " (1 to " + std::to_string(range->count) + ", no leading zeros)");
+  // The records of each range by their number in it, to find the gaps.
+  std::map<std::string, std::map<std::size_t, std::pair<std::size_t, std::size_t>>> numbers;
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    const RecordWriter& writer = writers[s];
+    const toml::table root = ParseToml(sources[s].text, sources[s].name);
+    for (auto&& [k, v] : root) {
+      const auto range = std::find_if(schema.ranges.begin(), schema.ranges.end(),
+                                      [&](const RangeSpec& r) { return r.table == k.str(); });
+      if (range == schema.ranges.end()) {
+        writer.Fail(LineOf(k.source()), "unknown table \"" + std::string(k.str()) + "\"");
       }
-      const toml::table* rec = rv.as_table();
-      if (!rec) writer.Fail(LineOf(rv), range->table + "." + std::string(rk.str()) + " must be a table");
-      const std::string what = range->table + "." + std::to_string(n);
-      records[range->first + n - 1] = {LineOf(*rec), writer.Record(*rec, what)};
-      numbers[n] = LineOf(*rec);
-    }
-    if (range->contiguous) {
-      std::size_t expect = 1;
-      for (const auto& [n, line] : numbers) {
-        if (n != expect) {
-          writer.Fail(line, range->table + "." + std::to_string(n) + " follows a gap: " + range->table + "." +
-                                std::to_string(expect) + " is missing, and the game stops reading at the first "
-                                "missing record");
+      const toml::table* t = v.as_table();
+      if (!t) writer.Fail(LineOf(v), "\"" + range->table + "\" must hold tables [" + range->table + ".n]");
+      for (auto&& [rk, rv] : *t) {
+        const std::size_t n = RecordNumber(rk.str(), range->count);
+        if (n == 0) {
+          writer.Fail(LineOf(rk.source()), "\"" + std::string(rk.str()) + "\" is no record number of " +
+                                               range->table + " (1 to " + std::to_string(range->count) +
+                                               ", no leading zeros)");
         }
-        ++expect;
+        const toml::table* rec = rv.as_table();
+        if (!rec) writer.Fail(LineOf(rv), range->table + "." + std::string(rk.str()) + " must be a table");
+        const std::string what = range->table + "." + std::to_string(n);
+        const std::size_t at = range->first + n - 1;
+        if (const auto dup = records.find(at); dup != records.end()) {
+          writer.Fail(LineOf(*rec), what + " is given twice: also at " + sources[dup->second.source].name + ":" +
+                                        std::to_string(dup->second.line));
+        }
+        records[at] = {s, LineOf(*rec), writer.Record(*rec, what)};
+        numbers[range->table][n] = {s, LineOf(*rec)};
       }
     }
   }
-  if (records.empty()) writer.Fail(0, "the source gives no records");
+  for (const RangeSpec& range : schema.ranges) {
+    if (!range.contiguous || partial) continue;
+    std::size_t expect = 1;
+    for (const auto& [n, where] : numbers[range.table]) {
+      if (n != expect) {
+        writers[where.first].Fail(where.second, range.table + "." + std::to_string(n) + " follows a gap: " +
+                                                    range.table + "." + std::to_string(expect) +
+                                                    " is missing, and the game stops reading at the first "
+                                                    "missing record");
+      }
+      ++expect;
+    }
+  }
+  if (records.empty()) {
+    throw Fault(sources.empty() ? std::string_view("-") : std::string_view(sources.front().name), 0,
+                "the source gives no records");
+  }
 
   std::size_t total = records.rbegin()->first;
   if (schema.fullSize) {
@@ -240,11 +257,15 @@ CompiledRecords CompileRecords(const Schema& schema, std::string_view toml, std:
   for (std::size_t n = 1; n <= total; ++n) {
     if (const auto it = records.find(n); it != records.end()) {
       out.bytes.replace((n - 1) * schema.length, schema.length, it->second.bytes);
-      out.map += std::string(sourceName) + ":" + std::to_string(it->second.line);
+      out.map += sources[it->second.source].name + ":" + std::to_string(it->second.line);
     }
     out.map += "\n";
   }
   return out;
+}
+
+CompiledRecords CompileRecords(const Schema& schema, std::string_view toml, std::string_view sourceName) {
+  return CompileRecords(schema, {RecordSource{std::string(toml), std::string(sourceName)}});
 }
 
 }  // namespace mv::tools

@@ -17,6 +17,7 @@
 // their field are faults with the source line.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record_schema.h"
 
@@ -29,7 +30,17 @@ struct CompiledRecords {
   std::string map;
 };
 
+struct RecordSource {
+  std::string text;
+  std::string name;  // for the fault messages and the line map
+};
+
 // Throws Fault ("source:line: message").
 CompiledRecords CompileRecords(const Schema& schema, std::string_view toml, std::string_view sourceName);
+// The records of several sources together (a folder of them), each record
+// given once.  `partial` skips only the test for gaps, so that part of a
+// table can be checked on its own.
+CompiledRecords CompileRecords(const Schema& schema, const std::vector<RecordSource>& sources,
+                               bool partial = false);
 
 }  // namespace mv::tools

@@ -1,40 +1,75 @@
-// mv-records: compiles a TOML source of records into the binary record file
-// its schema describes (see record_schema.h and record_compile.h).
+// mv-records: compiles TOML sources of records into the binary record file
+// their schema describes (see record_schema.h and record_compile.h).
 //
-//   mv-records <schema.toml> <source.toml> <output>   (writes <output> and <output>.map)
+//   mv-records [--partial] <schema.toml> <source.toml | folder> <output>
 //
-// Any fault is reported as "file:line: message" and nothing is written.
+// A folder stands for its *.toml files, read in name order; a record may be
+// given in only one of them.  Writes <output> and <output>.map.  --partial
+// checks part of a table alone (gaps allowed).  Any fault is reported as
+// "file:line: message" and nothing is written.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "platform/text.h"
 #include "record_compile.h"
 #include "tool_io.h"
 
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<mv::tools::RecordSource> ReadSources(const fs::path& path) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    for (const auto& e : fs::directory_iterator(path, ec))
+      if (e.is_regular_file() && e.path().extension() == ".toml") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) throw mv::tools::Fault(path.string(), 0, "the folder holds no .toml source");
+  } else {
+    files.push_back(path);
+  }
+  std::vector<mv::tools::RecordSource> sources;
+  for (const fs::path& f : files) {
+    auto text = mv::tools::ReadFile(f);
+    if (!text) throw mv::tools::Fault(f.string(), 0, "cannot read the file");
+    sources.push_back({std::move(*text), f.string()});
+  }
+  return sources;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: mv-records <schema.toml> <source.toml> <output>\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool partial = false;
+  if (!args.empty() && args.front() == "--partial") {
+    partial = true;
+    args.erase(args.begin());
+  }
+  if (args.size() != 3) {
+    std::cerr << "usage: mv-records [--partial] <schema.toml> <source.toml | folder> <output>\n";
     return 2;
   }
-  const std::string schemaPath = argv[1];
-  const std::string sourcePath = argv[2];
-  const std::filesystem::path output = argv[3];
+  const std::string schemaPath = args[0];
+  const fs::path output = args[2];
   mv::tools::CompiledRecords compiled;
   try {
     const auto schemaText = mv::tools::ReadFile(schemaPath);
     if (!schemaText) throw mv::tools::Fault(schemaPath, 0, "cannot read the file");
-    const auto sourceText = mv::tools::ReadFile(sourcePath);
-    if (!sourceText) throw mv::tools::Fault(sourcePath, 0, "cannot read the file");
     const mv::tools::Schema schema = mv::tools::ParseSchema(*schemaText, schemaPath);
     if (!mv::text::EqualNoCase(output.filename().string(), schema.file)) {
       throw mv::tools::Fault(schemaPath, 0, "the schema makes " + schema.file + ", not " + output.filename().string());
     }
-    compiled = mv::tools::CompileRecords(schema, *sourceText, sourcePath);
+    compiled = mv::tools::CompileRecords(schema, ReadSources(args[1]), partial);
   } catch (const mv::tools::Fault& f) {
     std::cerr << f.what() << "\n";
     return 1;
   }
-  const std::filesystem::path map = output.string() + ".map";
+  const fs::path map = output.string() + ".map";
   if (!mv::tools::WriteFileAtomic(map, compiled.map) || !mv::tools::WriteFileAtomic(output, compiled.bytes)) {
     std::cerr << output.string() << ":0: cannot write the file\n";
     return 1;

@@ -13,6 +13,9 @@ struct MonsterKind {
   std::array<std::string, 4> Names;  // name forms 1..4 (nominative, accusative, dative, instrumental), index 0..3
   Byte Gender = 0;                   // 0 masculine, 1 feminine, 2 neuter, 3 plural
   Byte Size = 3;
+  Long TraitBits = 0;
+  // The kind's picture as a rider, drawn above its mount's picture.
+  Integer OverlayImage = 0;
 };
 
 // Kinds indexed 1..108; element 0 stands for "no kind".

@@ -2,7 +2,24 @@
 
 #include <algorithm>
 
+#include "core/game.h"
+
 namespace mv {
+
+namespace {
+
+// By class (rows 1..6) and race (columns 1..5).
+constexpr Integer kPlayerImages[6][5] = {
+    {228, 258, 306, 214, 226}, {232, 230, 308, 234, 268}, {238, 260, 310, 236, 274},
+    {242, 244, 212, 264, 270}, {4, 240, 210, 266, 272},   {292, 276, 316, 278, 294},
+};
+
+}  // namespace
+
+Integer PlayerImageFor(int playerClass, int race) {
+  if (playerClass < 1 || playerClass > 6 || race < 1 || race > 5) return 0;
+  return kPlayerImages[playerClass - 1][race - 1];
+}
 
 Integer PlayerData::GetEffect(int id) const {
   if (id < kFirstEffect || id > kLastEffect) return 0;
@@ -14,6 +31,13 @@ void PlayerData::Effect(int id, Integer duration, Integer, Integer) {
   auto& v = EffectTable[static_cast<std::size_t>(id)];
   const Long floor = id == kSpeedEffect ? -32768 : 0;
   v = static_cast<Integer>(std::clamp<Long>(Long{v} + duration, floor, 32767));
+}
+
+Integer PlayerData::LOS() const {
+  constexpr int kEffBlind = 22;
+  if (GetEffect(kEffBlind) > 0) return 2;
+  if (game_->world.OnWorldMap()) return 3;
+  return SightBase;
 }
 
 Integer PlayerData::Atr(int attribute, int mode) const {

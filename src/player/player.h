@@ -79,7 +79,8 @@ class PlayerData {
   void SetBaseSpeed(Integer v) { BaseSpeed = v; }
   Integer Luck() const { return LuckValue; }
   void SetLuck(Integer v) { LuckValue = v; }
-  Integer LOS() const { return SightBase; }
+  // The sight radius: 2 while blinded, 3 on the world map, else the character's own.
+  Integer LOS() const;
   // The satiety counter behind the hunger stages.
   Long Hunger() const { return Satiety; }
   void SetSatiety(Long v) { Satiety = v; }
@@ -95,5 +96,9 @@ class PlayerData {
   Integer SightBase = 5;
   Long Satiety = 4500;
 };
+
+// The player's picture on the monster sheet for a class (1..6) and race
+// (1..5); 0 outside the table.
+Integer PlayerImageFor(int playerClass, int race);
 
 }  // namespace mv

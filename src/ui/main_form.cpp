@@ -9,6 +9,7 @@
 #include "content/settings.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "ui/view.h"
 
 namespace mv {
 
@@ -159,6 +160,7 @@ void MainUnload(Game& g) {
     for (std::string_view name : kUnpackedTexts) DeleteQuietly(g, name, stuck);
   }
   if (!stuck.empty()) Warn(g, "Не удалось удалить: " + JoinNames(stuck) + ".");
+  FreeTileSheets(g);
 }
 
 void CloseMainWindow(Game& g, CloseBy by) {

@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "platform/surface.h"
+#include "ui/game_start.h"
 #include "ui/view.h"
 
 #ifndef MORVOLT_VERSION
@@ -110,11 +111,12 @@ void CreateMainWindow(Game& g) {
   // One-shot: Delay waits for the tick to switch it off.
   ui.Timer1 = &f.AddTimer();
   ui.Timer1->OnTick([timer = ui.Timer1] { timer->SetEnabled(false); });
-  // The animation tick; a game start switches it on.  What it animates (the
-  // two creature layers taking turns) comes with the map view's animation.
+  // The animation tick, switched on by a game start: the two creature
+  // layers of the view take turns on top.
   ui.Animator = &f.AddTimer();
   ui.Animator->SetInterval(750);
   ui.Animator->SetEnabled(false);
+  ui.Animator->OnTick([&g] { AnimateView(g); });
 
   f.OnKeyDown([&g](int key, int shift) { MainKeyDown(g, key, shift); });
   ui.Field->OnKeyDown([&g](int key, int shift) { MainKeyDown(g, key, shift); });
@@ -155,7 +157,10 @@ void FieldPaint(Game& g) {
   DrawView(g, g.ui.ViewLeft, g.ui.ViewTop);
 }
 
-void NewGameClick(Game& g) { NotYet(g, "Начало новой игры", "Новая игра"); }
+void NewGameClick(Game& g) {
+  if (g.ui.GameRunning != 0) return;
+  StartNewGame(g);
+}
 
 void ConfigClick(Game& g) { NotYet(g, "Окно настроек", "Настройки"); }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The main window's controls and shared values that the game core writes.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/points.h"
 #include "platform/forms.h"
+#include "platform/surface.h"
 #include "platform/types.h"
 
 namespace mv {
@@ -15,6 +19,16 @@ inline constexpr Byte kWindowPrompt = 1;
 inline constexpr Byte kWindowInventory = 2;
 inline constexpr Byte kWindowCharSheet = 3;
 inline constexpr Byte kWindowSkills = 4;
+
+// One queued sprite of the map view: the view cell (column x 100 + row), the
+// sprite code (sheet x 10000 + tile) and a pixel shift.
+struct SpriteEntry {
+  Integer Pos = 0;
+  Integer Code = 0;
+  Integer DX = 0;
+  Integer DY = 0;
+  friend bool operator==(const SpriteEntry&, const SpriteEntry&) = default;
+};
 
 struct UiState {
   std::unique_ptr<forms::Form> Main;
@@ -78,6 +92,27 @@ struct UiState {
   Integer ViewLeft = 0;
   Integer ViewTop = 0;
   long DrawCount = 0;
+
+  // The data archive the game starts unpack (found beside the executable).
+  std::filesystem::path DataArchivePath;
+
+  // The three tile sheets and the view's back buffer; empty before the
+  // first game start.
+  Surface FeatureSheetDC;
+  Surface ItemSheetDC;
+  Surface MonsterSheetDC;
+  Surface BackBufferDC;
+  // The sprites of the last DrawView: two creature layers that take turns
+  // on top, and the cell effects always drawn above both.
+  std::vector<SpriteEntry> SpriteLayer1;
+  std::vector<SpriteEntry> SpriteLayer2;
+  std::vector<SpriteEntry> EffectSprites;
+  // 0 before the first animation, then 1 or 2: 2 draws layer 2 first.
+  Byte AnimPhase = 0;
+  // The corners of a bouncing ray (x1, y1, x2, y2, ... from element 1) and
+  // the colour it is drawn in (red in the low byte), set by whoever fires it.
+  IdList RayPath;
+  Long RayColor = 0;
 };
 
 }  // namespace mv

@@ -49,6 +49,7 @@ void InitMap(Game& g, Integer W, Integer H, Integer Fill) {
     if (m.Tip > 0) m = Monster(g, static_cast<Integer>(i));
   }
   g.world.MonsterCount = 0;
+  g.piles.FloorPiles.Clear();
   g.core.LevelEvents.Reset();
   auto toByte = [](Integer v) { return static_cast<Byte>(std::clamp<int>(v, 0, 255)); };
   g.world.ResetGrid(toByte(W), toByte(H), toByte(Fill));

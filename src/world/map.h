@@ -156,8 +156,10 @@ struct WorldState {
   IdList LevelMonTypes;
   IdList LevelMonWeights;
 
-  Integer CurBranch = 1;
-  Integer CurDepth = 99;
+  // The level in memory: branch and depth, both 0 before the first level.
+  Byte CurBranch = 0;
+  Byte CurDepth = 0;
+  bool OnWorldMap() const { return CurBranch == 1 && CurDepth == 99; }
 
   // The live terrain and feature tables: the rows of the content tables, of
   // which entering a level changes the BlocksSight of the trees 3 and 4.

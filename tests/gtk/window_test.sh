@@ -32,6 +32,22 @@ xwd -root -silent >"$WORK/screen.xwd" || fail "no screenshot"
 read -r WX WY < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
 python3 "$(dirname "$0")/check_screen.py" "$WORK/screen.xwd" "$WX" "$WY" || fail "screen regions"
 
+# A new game: "Новая игра" is the first entry of the first menu.  The world
+# map comes up with the player at its start.
+xdotool mousemove --sync $((WX + 20)) $((WY + 10)) click 1
+sleep 0.5
+xdotool key Down Return
+SHOWN=""
+for _ in $(seq 20); do
+  sleep 0.5
+  kill -0 "$PID" 2>/dev/null || { cat "$WORK/out.txt" >&2; fail "the game died starting a new game"; }
+  xwd -root -silent >"$WORK/world.xwd" || fail "no screenshot"
+  if python3 "$(dirname "$0")/check_world_map.py" "$WORK/world.xwd" "$WX" "$WY" ${SCREENSHOT:+"$SCREENSHOT"} \
+       >"$WORK/world.txt" 2>&1; then SHOWN=yes; break; fi
+done
+[ -n "$SHOWN" ] || { cat "$WORK/world.txt" >&2; fail "the world map did not come up"; }
+cat "$WORK/world.txt"
+
 # A menu entry: open the first menu with the mouse, move to the help menu,
 # choose its first entry; its message box must come up as a second window.
 BEFORE=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../../tools/record_compile.h"
 #include "../../tools/tool_io.h"
@@ -156,6 +157,53 @@ TEST(RecordCompiler, FaultsNameTheSourceLine) {
       fault = f.what();
     }
     EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+}
+
+TEST(RecordCompiler, SeveralSourcesMakeOneFileWithEachRecordOnce) {
+  const Schema schema = AffixSchema();
+  const std::vector<RecordSource> split = {
+      {"[prefix.1]\nLevel = 1\nWeight = 5\n[suffix.1]\nLevel = 2\nWeight = 1\n", "a.toml"},
+      {"\n[prefix.2]\nLevel = 3\nWeight = 7\n", "b.toml"}};
+  const CompiledRecords joined = CompileRecords(schema, split);
+  const CompiledRecords whole = CompileRecords(
+      schema, "[prefix.1]\nLevel = 1\nWeight = 5\n[prefix.2]\nLevel = 3\nWeight = 7\n[suffix.1]\nLevel = 2\nWeight = 1\n",
+      "whole.toml");
+  EXPECT_TRUE(joined.bytes == whole.bytes);
+  // The line map names each record's own file.
+  EXPECT_EQ(joined.map.substr(0, joined.map.find('\n')), "a.toml:1");
+  EXPECT_NE(joined.map.find("b.toml:2"), std::string::npos);
+
+  const struct {
+    const char* what;
+    std::vector<RecordSource> sources;
+    bool partial;
+    const char* fault;  // "" when it compiles
+  } cases[] = {
+      {"a record in two files",
+       {{"[prefix.1]\nLevel = 1\nWeight = 5\n", "a.toml"}, {"[prefix.1]\nLevel = 2\nWeight = 5\n", "b.toml"}},
+       false,
+       "b.toml:1: prefix.1 is given twice: also at a.toml:1"},
+      {"a gap across files",
+       {{"[prefix.1]\nLevel = 1\nWeight = 5\n", "a.toml"}, {"[prefix.3]\nLevel = 2\nWeight = 5\n", "b.toml"}},
+       false,
+       "b.toml:1: prefix.3 follows a gap"},
+      {"the same gap checked as a part", {{"[prefix.3]\nLevel = 2\nWeight = 5\n", "b.toml"}}, true, ""},
+      {"a part still checks its records", {{"[prefix.3]\nLevel = 2\n", "b.toml"}}, true, "lacks the required key"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      CompileRecords(schema, c.sources, c.partial);
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    if (*c.fault == 0) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
   }
 }
 

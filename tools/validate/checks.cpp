@@ -84,6 +84,7 @@ void RunAllChecks(Validator& v) {
   CheckRequiredSections(v);
   CheckSkillNameWidths(v);
   CheckTexts(v);
+  CheckItems(v);
 }
 
 }  // namespace mv::validate

@@ -19,6 +19,9 @@ void CheckSkillNameWidths(Validator& v);
 // The record checks of Texts.dat (texts_checks.cpp).
 void CheckTexts(Validator& v);
 
+// The item kinds of Items.dat and their pictures (items_checks.cpp).
+void CheckItems(Validator& v);
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 

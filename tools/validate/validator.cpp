@@ -68,6 +68,34 @@ std::optional<TextFile> TextFile::Open(const fs::path& path, std::string* why) {
   return TextFile(path.filename().string(), std::move(lines));
 }
 
+std::optional<RecordFile> RecordFile::Open(const fs::path& path, std::size_t length, std::string* why) {
+  const auto bytes = tools::ReadFile(path);
+  if (!bytes) return std::nullopt;
+  const auto map = tools::ReadFile(path.string() + ".map");
+  if (!map) {
+    if (why) *why = "its line map " + path.filename().string() + ".map is missing";
+    return std::nullopt;
+  }
+  if (length == 0 || bytes->size() % length != 0) {
+    if (why) *why = "its size is no whole number of " + std::to_string(length) + "-byte records";
+    return std::nullopt;
+  }
+  const std::vector<std::string> places = SplitLines(*map);
+  const std::size_t count = bytes->size() / length;
+  if (places.size() != count) {
+    if (why) *why = "it has " + std::to_string(count) + " records, its line map " + std::to_string(places.size());
+    return std::nullopt;
+  }
+  RecordFile f;
+  f.name_ = path.filename().string();
+  for (std::size_t i = 0; i < count; ++i) {
+    f.records_.push_back(bytes->substr(i * length, length));
+    Location at = places[i].empty() ? Location{f.name_, 0} : ParseMapEntry(places[i]);
+    f.where_.push_back(at);
+  }
+  return f;
+}
+
 Location TextFile::Origin() const {
   if (lines_.empty()) return {name_, 0};
   return {fs::path(lines_.front().where.file).parent_path().string(), 0};
@@ -169,6 +197,21 @@ const TextFile* Validator::Text(const std::string& name) {
     it = texts_.emplace(name, std::move(file)).first;
   }
   return it->second ? &*it->second : nullptr;
+}
+
+const RecordFile* Validator::Records(const std::string& name, std::size_t length) {
+  auto it = records_.find(name);
+  if (it == records_.end()) {
+    std::string why;
+    auto file = RecordFile::Open(paths_.content / name, length, &why);
+    if (!file && !why.empty()) Error({(paths_.content / name).string(), 0}, why);
+    it = records_.emplace(name, std::move(file)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+std::optional<std::string> Validator::Raw(const std::string& name) const {
+  return tools::ReadFile(paths_.content / name);
 }
 
 void Validator::LoadStrings() {

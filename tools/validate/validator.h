@@ -57,6 +57,28 @@ class TextFile {
   std::vector<Line> lines_;
 };
 
+// A compiled binary record file with its line map: record n (from 1) and the
+// source line it was compiled from.
+class RecordFile {
+ public:
+  // nullopt, with the reason in `why`, when the file or its map cannot be
+  // read, its size is no whole number of records or the map does not have a
+  // line per record.
+  static std::optional<RecordFile> Open(const std::filesystem::path& path, std::size_t length, std::string* why);
+
+  const std::string& Name() const { return name_; }
+  std::size_t Count() const { return records_.size(); }
+  // 1-based; the record's bytes and where it comes from (line 0 of the file
+  // for a record no source gave).
+  const std::string& Record(std::size_t n) const { return records_[n - 1]; }
+  const Location& Where(std::size_t n) const { return where_[n - 1]; }
+
+ private:
+  std::string name_;
+  std::vector<std::string> records_;
+  std::vector<Location> where_;
+};
+
 // Reads a section the way the game's section stream does: a field read skips
 // blanks and takes "quoted text" or the text up to the next comma or line end
 // (the comma or line end is consumed); a line read takes the rest of the
@@ -104,6 +126,11 @@ class Validator {
   // The compiled text file of that name, opened on first use; nullptr when
   // it was not built (a fault of its map is reported once).
   const TextFile* Text(const std::string& name);
+  // The compiled record file of that name, opened on first use; nullptr when
+  // it was not built (a fault of its map is reported once).
+  const RecordFile* Records(const std::string& name, std::size_t length);
+  // A file of the content folder, read whole; nullopt when there is none.
+  std::optional<std::string> Raw(const std::string& name) const;
   // The string table's text of an id; "" when it has none.
   std::string String(int id);
   const std::filesystem::path& StringsPath() const { return paths_.strings; }
@@ -126,6 +153,7 @@ class Validator {
 
   Paths paths_;
   std::map<std::string, std::optional<TextFile>, std::less<>> texts_;
+  std::map<std::string, std::optional<RecordFile>, std::less<>> records_;
   bool handlersLoaded_ = false;
   std::map<std::string, std::set<std::string>, std::less<>> handlers_;
   bool stringsLoaded_ = false;

@@ -443,7 +443,11 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
     area_.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
       // A repaint the window system asked for lets the owner draw first;
       // one we asked for shows what is already drawn.
-      if (!refresh_pending_ && on_paint_) on_paint_();
+      if (!refresh_pending_ && on_paint_) {
+        painting_ = true;
+        on_paint_();
+        painting_ = false;
+      }
       refresh_pending_ = false;
       Draw(cr);
       return true;
@@ -456,6 +460,9 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
   }
   Surface& Image() override { return image_; }
   void Refresh() override {
+    // Inside the owner's paint the picture is shown right after it: asking
+    // for another repaint then would repaint for ever.
+    if (painting_) return;
     refresh_pending_ = true;
     area_.queue_draw();
   }
@@ -477,6 +484,7 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
   Gtk::DrawingArea area_;
   Surface image_;
   bool refresh_pending_ = false;
+  bool painting_ = false;
   std::function<void()> on_paint_;
 };
 

@@ -1,0 +1,29 @@
+#pragma once
+// The hand-drawn maps of Places.dat: a whole level made from one of them, a
+// map stamped into the level being built, and the world map.
+#include "platform/types.h"
+
+namespace mv {
+
+struct Game;
+
+// The current level becomes map `Place` (InitMap with fill 1, then the map's
+// terrain, features and their parameters).  A missing or damaged Places.dat,
+// or a map number it has no map for, is refused with a message box, leaving
+// the level as it was: false.
+bool LoadPlace(Game& g, Integer Place);
+
+// Writes map `Place` into the current level with its cell (0, 0) at (DX, DY).
+// A map that does not fit shows "ПЕРЕБОР!" and is stamped in part: only the
+// cells that fall inside the grid are written.  A stamped cell of feature 0
+// keeps its parameters, pile, occupant, zone and memory.  Refused like
+// LoadPlace (false, nothing written) when the map cannot be read.
+bool StampPlace(Game& g, Integer Place, Integer DX, Integer DY);
+
+// The world map: map 3 with the canyon cell (37, 33) made desert and the grove
+// cell (21, 29) forest, both without their entrance feature until the search
+// and the thicket's script open them; their parameters stay.  False when the
+// map cannot be read.
+bool GenWorldMap(Game& g);
+
+}  // namespace mv

@@ -1,0 +1,224 @@
+// The cells the game itself names on the hand-drawn maps.  The builders and
+// scripts go to fixed cells (the start on the world map, the entrances that
+// the searches and scripts reopen, the spots where creatures are posted), so
+// a map that moves one of them breaks the game; these rules catch that at
+// build time.  A map gets its row in kRules when its builder comes.
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "../tool_io.h"
+#include "places_compile.h"
+
+namespace mv::tools {
+namespace {
+
+constexpr int kAny = -32769;  // outside every Integer: the value is not fixed
+
+// A cell that must be open (solidity 0 in both tables) and, where given,
+// carry this terrain, feature and parameters.
+struct FixedCell {
+  int x;
+  int y;
+  const char* what;
+  int terrain = kAny;
+  int feature = kAny;
+  std::array<int, 4> params{kAny, kAny, kAny, kAny};
+};
+
+// An entrance to `levelId` within `distance` cells (straight-line) of (x, y).
+struct NearEntrance {
+  int levelId;
+  int x;
+  int y;
+  int distance;
+  const char* what;
+};
+
+struct PlaceRules {
+  int map;
+  std::span<const FixedCell> cells;
+  // Every fixed cell and every entrance can be walked to from the first fixed cell.
+  bool reachableFromFirst = false;
+  // The outermost rows and columns are walls (solidity 3), so nothing walks off.
+  bool solidBorder = false;
+  std::span<const int> entrancesTo;  // levels the map must have an entrance to
+  std::span<const NearEntrance> near;
+};
+
+constexpr Integer kEntrance = -5;
+constexpr Integer kSign = -6;
+constexpr Integer kEdgeExit = -4;
+
+// Map 3, the world map.  The new game starts on (4, 20); the search on
+// (37, 33) and the thicket quest's script on (21, 29) reopen the entrances
+// there with the parameters stored here (the level builder clears both
+// features).  Arrivals are searched on the target level (Param3 0), except in
+// the swamp, whose whole border leads back to the world map.
+constexpr FixedCell kWorldCells[] = {
+    {4, 20, "the start cell"},
+    {8, 14, "the earth cave's entrance", kAny, kEntrance, {301, 0, 0, kAny}},
+    {21, 16, "the deep dungeon's entrance", kAny, kEntrance, {901, 0, 0, kAny}},
+    {29, 11, "the mountain pass's entrance", kAny, kEntrance, {1001, 0, 0, kAny}},
+    {7, 29, "the swamp's entrance", kAny, kEntrance, {601, 0, 303, kAny}},
+    {21, 29, "the thicket's grove entrance", 66, kEntrance, {701, 0, 0, kAny}},
+    {37, 33, "the hidden ant hill", 68, kEntrance, {411, 0, 0, kAny}},
+};
+constexpr int kWorldTargets[] = {101, 102, 103, 301, 401, 411, 601, 701, 801, 901, 1001};
+constexpr NearEntrance kWorldNear[] = {{101, 4, 20, 3, "the village, in sight of the start"}};
+
+const PlaceRules kRules[] = {
+    {3, kWorldCells, true, true, kWorldTargets, kWorldNear},
+};
+
+std::string CellName(const PlaceMap& m, int x, int y) {
+  return "map " + std::to_string(m.number) + ", cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+bool Open(const PlaceCell& c, const CellKindTables& kinds) {
+  return kinds.terrain[c.terrain].Solidity == 0 && kinds.feature[c.feature].Solidity == 0;
+}
+
+// Cells reachable from (x, y) in straight steps over open cells.
+std::vector<bool> Reachable(const PlaceMap& m, const CellKindTables& kinds, int x, int y) {
+  std::vector<bool> seen(m.cells.size(), false);
+  std::vector<std::size_t> todo;
+  const auto index = [&](int cx, int cy) { return static_cast<std::size_t>(cx * m.height + cy); };
+  if (!m.Contains(x, y) || !Open(m.At(x, y), kinds)) return seen;
+  seen[index(x, y)] = true;
+  todo.push_back(index(x, y));
+  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  // Each cell is queued once at most, so this ends after the cells of the map.
+  while (!todo.empty()) {
+    const std::size_t at = todo.back();
+    todo.pop_back();
+    const int cx = static_cast<int>(at) / m.height;
+    const int cy = static_cast<int>(at) % m.height;
+    for (const auto& s : kSteps) {
+      const int nx = cx + s[0];
+      const int ny = cy + s[1];
+      if (!m.Contains(nx, ny) || seen[index(nx, ny)] || !Open(m.At(nx, ny), kinds)) continue;
+      seen[index(nx, ny)] = true;
+      todo.push_back(index(nx, ny));
+    }
+  }
+  return seen;
+}
+
+void CheckFixedCell(const PlaceMap& m, const FixedCell& f, const CellKindTables& kinds) {
+  if (!m.Contains(f.x, f.y)) {
+    throw Fault(m.file, m.mapLine,
+                CellName(m, f.x, f.y) + ", " + f.what + ": the map (" + std::to_string(m.width) + " x " +
+                    std::to_string(m.height) + " cells) has no such cell");
+  }
+  const PlaceCell& c = m.At(f.x, f.y);
+  const std::string where = CellName(m, f.x, f.y) + ", " + f.what;
+  if (!Open(c, kinds)) throw Fault(m.file, c.line, where + ": must be open (terrain and feature of solidity 0)");
+  if (f.terrain != kAny && c.terrain != f.terrain) {
+    throw Fault(m.file, c.line,
+                where + ": terrain must be " + std::to_string(f.terrain) + ", not " + std::to_string(c.terrain));
+  }
+  if (f.feature != kAny && c.feature != f.feature) {
+    throw Fault(m.file, c.line,
+                where + ": feature must be " + std::to_string(f.feature) + ", not " + std::to_string(c.feature));
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (f.params[i] != kAny && c.params[i] != f.params[i]) {
+      throw Fault(m.file, c.line,
+                  where + ": Param" + std::to_string(i + 1) + " must be " + std::to_string(f.params[i]) + ", not " +
+                      std::to_string(c.params[i]));
+    }
+  }
+}
+
+bool LeadsElsewhere(Integer feature) {
+  return feature == kEntrance || feature == kEdgeExit || (feature >= 12 && feature <= 15);
+}
+
+// What every map keeps to: a way out names a level, and a text names an
+// entry of the string table.
+void CheckCells(const PlaceMap& m, const StringIds* strings) {
+  for (int x = 0; x < m.width; ++x)
+    for (int y = 0; y < m.height; ++y) {
+      const PlaceCell& c = m.At(x, y);
+      if (LeadsElsewhere(c.feature)) {
+        if (c.params[0] < 101 || c.params[0] % 100 == 0) {
+          throw Fault(m.file, c.line,
+                      CellName(m, x, y) + ": a way out of feature " + std::to_string(c.feature) +
+                          " needs Param1 = the target level (branch x 100 + depth), not " +
+                          std::to_string(c.params[0]));
+        }
+        if (c.params[2] < 0) throw Fault(m.file, c.line, CellName(m, x, y) + ": the arrival cell Param3 is negative");
+      }
+      if ((c.feature == kEntrance || c.feature == kSign) && c.params[3] > 0 && strings &&
+          strings->count(c.params[3]) == 0) {
+        throw Fault(
+            m.file, c.line,
+            CellName(m, x, y) + ": text " + std::to_string(c.params[3]) + " (Param4) is not in the string table");
+      }
+    }
+}
+
+void CheckRules(const PlaceMap& m, const PlaceRules& r, const CellKindTables& kinds) {
+  for (const FixedCell& f : r.cells) CheckFixedCell(m, f, kinds);
+  if (r.solidBorder) {
+    for (int x = 0; x < m.width; ++x)
+      for (int y = 0; y < m.height; ++y) {
+        if (x != 0 && y != 0 && x != m.width - 1 && y != m.height - 1) continue;
+        const PlaceCell& c = m.At(x, y);
+        if (kinds.terrain[c.terrain].Solidity != 3 && kinds.feature[c.feature].Solidity != 3) {
+          throw Fault(m.file, c.line, CellName(m, x, y) + ": the border must be impassable (solidity 3)");
+        }
+      }
+  }
+  for (int target : r.entrancesTo) {
+    bool found = false;
+    for (const PlaceCell& c : m.cells) found = found || (c.feature == kEntrance && c.params[0] == target);
+    if (!found)
+      throw Fault(m.file, m.mapLine,
+                  "map " + std::to_string(m.number) + " has no entrance to level " + std::to_string(target));
+  }
+  for (const NearEntrance& n : r.near) {
+    bool found = false;
+    for (int x = 0; x < m.width; ++x)
+      for (int y = 0; y < m.height; ++y) {
+        const PlaceCell& c = m.At(x, y);
+        const int dx = x - n.x;
+        const int dy = y - n.y;
+        found = found ||
+                (c.feature == kEntrance && c.params[0] == n.levelId && dx * dx + dy * dy <= n.distance * n.distance);
+      }
+    if (!found) {
+      throw Fault(m.file, m.mapLine,
+                  CellName(m, n.x, n.y) + ": no entrance to level " + std::to_string(n.levelId) + " within " +
+                      std::to_string(n.distance) + " cells (" + n.what + ")");
+    }
+  }
+  if (r.reachableFromFirst && !r.cells.empty()) {
+    const FixedCell& from = r.cells.front();
+    const std::vector<bool> reach = Reachable(m, kinds, from.x, from.y);
+    const auto unreachable = [&](int x, int y) {
+      const PlaceCell& c = m.At(x, y);
+      return Fault(m.file, c.line,
+                   CellName(m, x, y) + ": cannot be reached on foot from (" + std::to_string(from.x) + ", " +
+                       std::to_string(from.y) + ")");
+    };
+    for (const FixedCell& f : r.cells)
+      if (!reach[static_cast<std::size_t>(f.x * m.height + f.y)]) throw unreachable(f.x, f.y);
+    for (int x = 0; x < m.width; ++x)
+      for (int y = 0; y < m.height; ++y)
+        if (m.At(x, y).feature == kEntrance && !reach[static_cast<std::size_t>(x * m.height + y)])
+          throw unreachable(x, y);
+  }
+}
+
+}  // namespace
+
+void CheckPlace(const PlaceMap& m, const CellKindTables& kinds, const StringIds* strings) {
+  CheckCells(m, strings);
+  for (const PlaceRules& r : kRules)
+    if (r.map == m.number) CheckRules(m, r, kinds);
+}
+
+}  // namespace mv::tools
