@@ -3,6 +3,12 @@
 // view looks for them, and the tiles the game names are there.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <filesystem>
+
+#include <algorithm>
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -150,8 +156,8 @@ TEST(TilesSheet, TheSheetHoldsEachTileAndItsMaskInPlace) {
 
 const std::string kTilesSource = std::string(MORVOLT_FIXTURES) + "/../../data/tiles/";
 
-GlyphMap GameMap(const std::string& name) {
-  const auto text = ReadFile(kTilesSource + name);
+GlyphMap GameMapFile(const std::string& path, const std::string& name) {
+  const auto text = ReadFile(path);
   EXPECT_TRUE(text) << name;
   try {
     return ParseGlyphMap(text ? *text : "", name);
@@ -159,6 +165,23 @@ GlyphMap GameMap(const std::string& name) {
     ADD_FAILURE() << f.what();
   }
   return {};
+}
+
+// A sheet's glyph map: "<name>.toml", or every map of the folder "<name>/".
+GlyphMap GameMap(const std::string& name) {
+  const std::filesystem::path folder = kTilesSource + name.substr(0, name.size() - 5);
+  if (name.ends_with(".toml") && std::filesystem::is_directory(folder)) {
+    GlyphMap all;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+      GlyphMap part = GameMapFile(f.string(), f.filename().string());
+      all.tiles.insert(all.tiles.end(), part.tiles.begin(), part.tiles.end());
+    }
+    return all;
+  }
+  return GameMapFile(kTilesSource + name, name);
 }
 
 const TileEntry* Find(const GlyphMap& map, int n) {
@@ -211,7 +234,7 @@ TEST(TilesGameMaps, EveryClassAndRaceHasAPicture) {
       EXPECT_TRUE(e->masked);
     }
   }
-  const GlyphMap items = GameMap("items.toml");
+  const GlyphMap items = GameMap("items/00-generic.toml");
   for (int n = 0; n <= 20; n += 2) {
     SCOPED_TRACE(n);
     ASSERT_NE(Find(items, n), nullptr);

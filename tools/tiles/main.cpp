@@ -1,11 +1,15 @@
 // mv-tiles: paints a tile sheet from its glyph map (see glyph_map.h).
 //
-//   mv-tiles <glyphmap.toml> <output.bmp>
+//   mv-tiles <glyphmap.toml | folder> <output.bmp>
 //
-// Any fault is reported as "file:line: message" and nothing is written.
+// A folder stands for its *.toml glyph maps, read in name order, which share
+// the sheet: a tile (or its mask) may be declared in only one of them.  Any
+// fault is reported as "file:line: message" and nothing is written.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,28 +21,81 @@
 #include "tile_sheet.h"
 #include "../tool_io.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+namespace tiles = mv::tools::tiles;
+
+std::vector<std::string> SourcesOf(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) return {path};
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(path, ec))
+    if (e.is_regular_file() && e.path().extension() == ".toml") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) throw mv::tools::Fault(path, 0, "the folder holds no .toml glyph map");
+  return files;
+}
+
+// One glyph map painted on a sheet of its own, its masked pairs checked.
+tiles::SheetImage PaintOne(const std::string& sourcePath, const tiles::GlyphMap& map) {
+  tiles::SheetImage sheet;
+  try {
+    sheet = tiles::BuildSheet(map, tiles::PaintTile);
+  } catch (const tiles::PaintFault& f) {
+    throw mv::tools::Fault(sourcePath, f.line, f.message);
+  }
+  for (const tiles::TileEntry& e : map.tiles) {
+    if (!e.masked) continue;
+    const std::string problem = tiles::MaskedPairProblem(sheet.Take(e.n), sheet.Take(e.n + 1));
+    if (!problem.empty()) throw mv::tools::Fault(sourcePath, e.line, "tile " + std::to_string(e.n) + ": " + problem);
+  }
+  return sheet;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  namespace tiles = mv::tools::tiles;
   if (argc != 3) {
-    std::cerr << "usage: mv-tiles <glyphmap.toml> <output.bmp>\n";
+    std::cerr << "usage: mv-tiles <glyphmap.toml | folder> <output.bmp>\n";
     return 2;
   }
-  const std::string sourcePath = argv[1];
   const std::string output = argv[2];
   tiles::SheetImage sheet;
   try {
-    const auto text = mv::tools::ReadFile(sourcePath);
-    if (!text) throw mv::tools::Fault(sourcePath, 0, "cannot read the file");
-    const tiles::GlyphMap map = tiles::ParseGlyphMap(*text, sourcePath);
-    try {
-      sheet = tiles::BuildSheet(map, tiles::PaintTile);
-    } catch (const tiles::PaintFault& f) {
-      throw mv::tools::Fault(sourcePath, f.line, f.message);
+    struct Painted {
+      std::string source;
+      tiles::GlyphMap map;
+      tiles::SheetImage sheet;
+    };
+    std::vector<Painted> parts;
+    // Which file and line declares each tile number, the masks included.
+    std::map<int, std::pair<std::string, std::size_t>> owner;
+    int highest = -1;
+    for (const std::string& sourcePath : SourcesOf(argv[1])) {
+      const auto text = mv::tools::ReadFile(sourcePath);
+      if (!text) throw mv::tools::Fault(sourcePath, 0, "cannot read the file");
+      tiles::GlyphMap map = tiles::ParseGlyphMap(*text, sourcePath);
+      for (const tiles::TileEntry& e : map.tiles) {
+        for (int k = 0; k <= (e.masked ? 1 : 0); ++k) {
+          const auto [at, fresh] = owner.emplace(e.n + k, std::make_pair(sourcePath, e.line));
+          if (!fresh) {
+            throw mv::tools::Fault(sourcePath, e.line, "tile " + std::to_string(e.n + k) + " is declared also at " +
+                                                           at->second.first + ":" + std::to_string(at->second.second));
+          }
+        }
+      }
+      highest = std::max(highest, map.HighestTile());
+      tiles::SheetImage painted = PaintOne(sourcePath, map);
+      parts.push_back({sourcePath, std::move(map), std::move(painted)});
     }
-    for (const tiles::TileEntry& e : map.tiles) {
-      if (!e.masked) continue;
-      const std::string problem = tiles::MaskedPairProblem(sheet.Take(e.n), sheet.Take(e.n + 1));
-      if (!problem.empty()) throw mv::tools::Fault(sourcePath, e.line, "tile " + std::to_string(e.n) + ": " + problem);
+    sheet.height = tiles::SheetHeight(highest);
+    sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, 0);
+    for (const Painted& p : parts) {
+      for (const tiles::TileEntry& e : p.map.tiles) {
+        sheet.Put(e.n, p.sheet.Take(e.n));
+        if (e.masked) sheet.Put(e.n + 1, p.sheet.Take(e.n + 1));
+      }
     }
   } catch (const mv::tools::Fault& f) {
     std::cerr << f.what() << "\n";

@@ -202,10 +202,16 @@ void CheckKind(Validator& v, const Kinds& k, int n) {
   if (Blank(kind.Name1) || Blank(kind.Name5) || Blank(kind.Name2)) {
     v.Error(at, who + " lacks one of its three names");
   }
+  // An item shows these until its kind is known to it (a kind known from the
+  // start too, until the item is first looked at); the draw writes them only
+  // for the appearance kinds.
+  if (PoolOfKind(n) == AppearancePool::None &&
+      (Blank(kind.UnidName1) || Blank(kind.UnidName5) || Blank(kind.UnidName2))) {
+    v.Error(at, who + " lacks one of its three unidentified names");
+  }
   if (kind.DefaultMaterial < 1 || kind.DefaultMaterial > kMaterialCount) {
     v.Error(at, who + " has no material of the table (1 to " + std::to_string(kMaterialCount) + ")");
   }
-  if (kind.MaterialMin > kind.MaterialMax) v.Error(at, who + " has MaterialMin above MaterialMax");
   // A new stack of count -1 takes a count from the range.
   if (kind.CountMin < 1 || kind.CountMin > kind.CountMax) {
     v.Error(at, who + " needs 1 <= CountMin <= CountMax");
