@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/record_compile.h"
 #include "../../tools/validate/checks.h"
 #include "content/archive.h"
 #include "content/item_kinds.h"
@@ -114,6 +115,64 @@ TEST_F(ItemChecks, EachBrokenRuleIsReportedAtItsKind) {
     }
     EXPECT_TRUE(found) << errors.front();
   }
+}
+
+}  // namespace
+}  // namespace mv::validate
+
+namespace mv::validate {
+namespace {
+
+// A small Affixes.dat of a test's own: `prefixes` and `suffixes` records in a
+// row (each rollable), and what each case changes.
+struct AffixChecks : ::testing::Test {
+  test::TempDir dir;
+  fs::path Folder() const { return dir.path() / "content"; }
+
+  std::vector<std::string> Check(int prefixes, int suffixes, const std::string& extra, bool words = true) {
+    std::string toml;
+    for (int n = 1; n <= prefixes; ++n)
+      toml += "[prefix." + std::to_string(n) + "]\nLevel = 1\nWeight = 5\nSlotMask = 0x20\n";
+    for (int n = 1; n <= suffixes; ++n)
+      toml += "[suffix." + std::to_string(n) + "]\nLevel = 1\nWeight = 5\nSlotMask = 0x20\n";
+    toml += extra;
+    const std::string schemaPath = MORVOLT_FIXTURES "/../../data/schemas/affixes.toml";
+    std::ifstream in(schemaPath, std::ios::binary);
+    const std::string schemaText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto schema = tools::ParseSchema(schemaText, schemaPath);
+    const auto out = tools::CompileRecords(schema, {{toml, "affixes.toml"}}, true);
+    fs::create_directories(Folder());
+    std::ofstream(Folder() / "Affixes.dat", std::ios::binary) << out.bytes;
+    std::ofstream(Folder() / "Affixes.dat.map", std::ios::binary) << out.map;
+    std::string strings;
+    for (int n = 1; words && n <= 60; ++n)
+      strings += std::to_string(500 + n) + "\tслово\n" + std::to_string(700 + n) + "\tслова\n";
+    std::ofstream(dir.path() / "strings.tsv") << strings;
+    Validator v({Folder(), dir.path() / "handlers.tsv", dir.path() / "strings.tsv"});
+    CheckAffixes(v);
+    return v.Errors();
+  }
+};
+
+bool Says(const std::vector<std::string>& errors, const std::string& what) {
+  for (const auto& e : errors)
+    if (e.find(what) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(AffixChecks, TheListsReachTheRulesNumbersAndTheBrandsAreNeverRolled) {
+  // Prefixes 52 and 53 made brands: nothing to say.
+  const std::string brands =
+      "[prefix.52]\nLevel = 1\nWeight = 0\n[prefix.53]\nLevel = 1\nWeight = 0\n";
+  std::vector<std::string> errors = Check(51, 54, brands);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+
+  EXPECT_TRUE(Says(Check(51, 53, brands), "the suffix list ends after 53"));
+  EXPECT_TRUE(Says(Check(51, 54, "[prefix.52]\nLevel = 1\nWeight = 0\n[prefix.53]\nLevel = 1\nWeight = 5\n"
+                                 "SlotMask = 0x20\n"),
+                   "prefix 53 is a brand"));
+  EXPECT_TRUE(Says(Check(51, 54, brands + "[suffix.57]\nLevel = 2\nWeight = 1\n"), "suffix 57 lies behind"));
+  EXPECT_TRUE(Says(Check(53, 54, "", false), "has no word: string 501"));
 }
 
 }  // namespace

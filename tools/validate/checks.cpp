@@ -85,6 +85,7 @@ void RunAllChecks(Validator& v) {
   CheckSkillNameWidths(v);
   CheckTexts(v);
   CheckItems(v);
+  CheckAffixes(v);
 }
 
 }  // namespace mv::validate

@@ -22,6 +22,9 @@ void CheckTexts(Validator& v);
 // The item kinds of Items.dat and their pictures (items_checks.cpp).
 void CheckItems(Validator& v);
 
+// The affix lists of Affixes.dat (affixes_checks.cpp).
+void CheckAffixes(Validator& v);
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 
