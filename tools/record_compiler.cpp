@@ -7,7 +7,6 @@
 // given in only one of them.  Writes <output> and <output>.map.  --partial
 // checks part of a table alone (gaps allowed).  Any fault is reported as
 // "file:line: message" and nothing is written.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -22,22 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<mv::tools::RecordSource> ReadSources(const fs::path& path) {
-  std::vector<fs::path> files;
+  std::vector<mv::tools::RecordSource> sources;
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    for (const auto& e : fs::directory_iterator(path, ec))
-      if (e.is_regular_file() && e.path().extension() == ".toml") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    if (files.empty()) throw mv::tools::Fault(path.string(), 0, "the folder holds no .toml source");
-  } else {
-    files.push_back(path);
+    for (auto& f : mv::tools::ReadSourceFolder(path, ".toml", "sources"))
+      sources.push_back({std::move(f.bytes), std::move(f.name)});
+    return sources;
   }
-  std::vector<mv::tools::RecordSource> sources;
-  for (const fs::path& f : files) {
-    auto text = mv::tools::ReadFile(f);
-    if (!text) throw mv::tools::Fault(f.string(), 0, "cannot read the file");
-    sources.push_back({std::move(*text), f.string()});
-  }
+  auto text = mv::tools::ReadFile(path);
+  if (!text) throw mv::tools::Fault(path.string(), 0, "cannot read the file");
+  sources.push_back({std::move(*text), path.string()});
   return sources;
 }
 

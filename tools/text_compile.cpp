@@ -12,26 +12,8 @@ namespace fs = std::filesystem;
 namespace mv::tools {
 
 std::vector<TextSource> ReadTextFolder(const fs::path& folder) {
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) throw Fault(folder.string(), 0, "no such folder");
-  std::vector<fs::path> paths;
-  fs::directory_iterator it(folder, ec);
-  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileEc;
-    if (it->path().extension() == ".txt" && it->is_regular_file(fileEc)) paths.push_back(it->path());
-  }
-  if (ec) throw Fault(folder.string(), 0, "cannot list the folder: " + ec.message());
-  if (paths.empty()) throw Fault(folder.string(), 0, "the folder holds no *.txt sources");
-  // Byte order of the names, so that the result never depends on the locale
-  // or on the order the file system lists them in.
-  std::sort(paths.begin(), paths.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
   std::vector<TextSource> sources;
-  for (const fs::path& p : paths) {
-    auto bytes = ReadFile(p);
-    if (!bytes) throw Fault(p.string(), 0, "cannot read the file");
-    sources.push_back({p.string(), std::move(*bytes)});
-  }
+  for (SourceFile& f : ReadSourceFolder(folder, ".txt", "sources")) sources.push_back({f.name, std::move(f.bytes)});
   return sources;
 }
 

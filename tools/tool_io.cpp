@@ -1,5 +1,6 @@
 #include "tool_io.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,28 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+std::vector<SourceFile> ReadSourceFolder(const fs::path& folder, std::string_view extension, std::string_view what) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) throw Fault(folder.string(), 0, "no such folder");
+  std::vector<fs::path> paths;
+  fs::directory_iterator it(folder, ec);
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (it->path().extension() == extension && it->is_regular_file(fileEc)) paths.push_back(it->path());
+  }
+  if (ec) throw Fault(folder.string(), 0, "cannot list the folder: " + ec.message());
+  if (paths.empty()) throw Fault(folder.string(), 0, "the folder holds no *" + std::string(extension) + " " + std::string(what));
+  std::sort(paths.begin(), paths.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+  std::vector<SourceFile> sources;
+  for (const fs::path& p : paths) {
+    auto bytes = ReadFile(p);
+    if (!bytes) throw Fault(p.string(), 0, "cannot read the file");
+    sources.push_back({p.string(), std::move(*bytes)});
+  }
+  return sources;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {

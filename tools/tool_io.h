@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mv::tools {
 
@@ -23,6 +24,19 @@ class Fault {
 
 // The whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// One source file, named as the faults name it.
+struct SourceFile {
+  std::string name;
+  std::string bytes;
+};
+// The files of a folder whose names end in `extension` (".txt"), read whole,
+// in the byte order of their names so that a build never depends on the
+// locale or on the order the file system lists them in.  Throws Fault for a
+// missing folder, one without such files (`what` names them) or a file that
+// cannot be read.
+std::vector<SourceFile> ReadSourceFolder(const std::filesystem::path& folder, std::string_view extension,
+                                         std::string_view what);
 // Writes beside the target and renames over it, so a failed run never leaves
 // half a file; false on failure (the old file then stays as it was).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);

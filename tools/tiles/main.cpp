@@ -26,15 +26,13 @@ namespace {
 namespace fs = std::filesystem;
 namespace tiles = mv::tools::tiles;
 
-std::vector<std::string> SourcesOf(const std::string& path) {
+// A glyph map, or every glyph map of a folder.
+std::vector<mv::tools::SourceFile> Sources(const std::string& path) {
   std::error_code ec;
-  if (!fs::is_directory(path, ec)) return {path};
-  std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(path, ec))
-    if (e.is_regular_file() && e.path().extension() == ".toml") files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  if (files.empty()) throw mv::tools::Fault(path, 0, "the folder holds no .toml glyph map");
-  return files;
+  if (fs::is_directory(path, ec)) return mv::tools::ReadSourceFolder(path, ".toml", "glyph maps");
+  auto text = mv::tools::ReadFile(path);
+  if (!text) throw mv::tools::Fault(path, 0, "cannot read the file");
+  return {{path, std::move(*text)}};
 }
 
 // One glyph map painted on a sheet of its own, its masked pairs checked.
@@ -72,10 +70,9 @@ int main(int argc, char** argv) {
     // Which file and line declares each tile number, the masks included.
     std::map<int, std::pair<std::string, std::size_t>> owner;
     int highest = -1;
-    for (const std::string& sourcePath : SourcesOf(argv[1])) {
-      const auto text = mv::tools::ReadFile(sourcePath);
-      if (!text) throw mv::tools::Fault(sourcePath, 0, "cannot read the file");
-      tiles::GlyphMap map = tiles::ParseGlyphMap(*text, sourcePath);
+    for (const mv::tools::SourceFile& source : Sources(argv[1])) {
+      const std::string& sourcePath = source.name;
+      tiles::GlyphMap map = tiles::ParseGlyphMap(source.bytes, sourcePath);
       for (const tiles::TileEntry& e : map.tiles) {
         for (int k = 0; k <= (e.masked ? 1 : 0); ++k) {
           const auto [at, fresh] = owner.emplace(e.n + k, std::make_pair(sourcePath, e.line));
