@@ -20,17 +20,10 @@ std::vector<TextSource> ReadTextFolder(const fs::path& folder) {
 CompiledText CompileTexts(const std::vector<TextSource>& sources) {
   CompiledText out;
   for (const TextSource& src : sources) {
-    std::string_view rest = src.bytes;
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);  // an editor's byte-order mark
-    std::size_t lineNo = 0;
-    while (!rest.empty()) {
-      ++lineNo;
-      const std::size_t end = rest.find('\n');
-      const std::string_view line = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-      if (line.find('\r') != std::string_view::npos) {
-        throw Fault(src.name, lineNo, "a CR in the line (the sources keep LF line ends; the compiler adds the CR)");
-      }
+    const std::vector<std::string_view> lines = SourceLines(src.bytes, src.name);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t lineNo = i + 1;
+      const std::string_view line = lines[i];
       if (line.substr(0, 2) == "%%") continue;
       if (const std::string problem = Cp1251Problem(line); !problem.empty()) throw Fault(src.name, lineNo, problem);
       out.bytes += text::ToCp1251(line);

@@ -25,6 +25,21 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return bytes;
 }
 
+std::vector<std::string_view> SourceLines(std::string_view bytes, std::string_view name) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view line = bytes.substr(0, end);
+    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+    if (line.find('\r') != std::string_view::npos) {
+      throw Fault(name, lines.size() + 1, "a CR in the line (the sources keep LF line ends)");
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::vector<SourceFile> ReadSourceFolder(const fs::path& folder, std::string_view extension, std::string_view what) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) throw Fault(folder.string(), 0, "no such folder");

@@ -30,6 +30,11 @@ struct SourceFile {
   std::string name;
   std::string bytes;
 };
+// The lines of a UTF-8 source (an editor's byte-order mark dropped), without
+// their LF ends; line n of the file is element n - 1.  Throws Fault naming
+// the line when one holds a CR: the sources keep LF line ends.
+std::vector<std::string_view> SourceLines(std::string_view bytes, std::string_view name);
+
 // The files of a folder whose names end in `extension` (".txt"), read whole,
 // in the byte order of their names so that a build never depends on the
 // locale or on the order the file system lists them in.  Throws Fault for a

@@ -11,6 +11,7 @@
 
 #include "content/cell_kinds.h"
 #include "core/game.h"
+#include "support/ascii_map.h"
 #include "support/test_game.h"
 #include "world/map.h"
 
@@ -25,22 +26,9 @@ constexpr Integer kTree = 3;
 
 std::vector<Point> Entries(const PointArray& l) { return std::vector<Point>(l.items.begin() + 1, l.items.end()); }
 
-// Map legend: '#' stone wall, '.' stone floor, '+' closed door, '/' open door, 'T' tree.
+// The test maps: see LoadAsciiMap for the legend.
 void Load(WorldState& w, const std::vector<std::string>& rows) {
-  const auto h = static_cast<Byte>(rows.size() - 1);
-  const auto wd = static_cast<Byte>(rows[0].size() - 1);
-  w.ResetGrid(wd, h, kTerrainStoneFloor);
-  for (int y = 0; y <= h; ++y)
-    for (int x = 0; x <= wd; ++x) {
-      MapCell& c = w.Cell(x, y);
-      switch (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
-        case '#': c.Terrain = kTerrainStoneWall; break;
-        case '+': c.Feature = kFeatureClosedDoor; break;
-        case '/': c.Feature = kFeatureOpenDoor; break;
-        case 'T': c.Feature = kTree; break;
-        default: break;
-      }
-    }
+  test::LoadAsciiMap(w, rows);
 }
 
 // The map drawn as seen: 'o' a cell in view, ' ' one never seen.

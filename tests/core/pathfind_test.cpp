@@ -10,6 +10,7 @@
 
 #include "content/cell_kinds.h"
 #include "core/game.h"
+#include "support/ascii_map.h"
 #include "support/test_game.h"
 #include "world/map.h"
 
@@ -19,27 +20,9 @@ namespace mv {
 
 namespace {
 
-// Map legend: '#' stone wall, '.' stone floor, '+' closed door, 'L' locked
-// door, 'T' tree (solidity 2), '~' shallow water (solidity 1).
+// The test maps: see LoadAsciiMap for the legend.
 void Load(WorldState& w, const std::vector<std::string>& rows) {
-  const auto h = static_cast<Byte>(rows.size() - 1);
-  const auto wd = static_cast<Byte>(rows[0].size() - 1);
-  w.ResetGrid(wd, h, kTerrainStoneFloor);
-  for (int y = 0; y <= h; ++y)
-    for (int x = 0; x <= wd; ++x) {
-      MapCell& c = w.Cell(x, y);
-      switch (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
-        case '#': c.Terrain = kTerrainStoneWall; break;
-        case '+': c.Feature = kFeatureClosedDoor; break;
-        case 'L':
-          c.Feature = kFeatureClosedDoor;
-          c.Param1 = 1;
-          break;
-        case 'T': c.Feature = 3; break;
-        case '~': c.Terrain = kTerrainWater; break;
-        default: break;
-      }
-    }
+  test::LoadAsciiMap(w, rows);
   RebuildMoveGrids(w);
 }
 

@@ -13,40 +13,13 @@ import struct
 import sys
 import zlib
 
+from xwd_screen import Screen, brightness, client_top
+
 path, wx, wy = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 out_png = sys.argv[4] if len(sys.argv) > 4 else None
-data = open(path, "rb").read()
-header = struct.unpack(">25I", data[:100])
-header_size, width, height = header[0], header[4], header[5]
-byte_order, bits_per_pixel, bytes_per_line, ncolors = header[7], header[11], header[12], header[19]
-if bits_per_pixel not in (24, 32):
-    sys.exit(f"unexpected depth {bits_per_pixel}")
-step = bits_per_pixel // 8
-pixels = header_size + ncolors * 12
-order = "little" if byte_order == 0 else "big"
-
-
-def pixel(x, y):
-    if not (0 <= x < width and 0 <= y < height):
-        return 0
-    at = pixels + y * bytes_per_line + x * step
-    return int.from_bytes(data[at:at + step], order) & 0xFFFFFF
-
-
-def brightness(p):
-    return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)
-
-
-# The client area starts below the menu bar: the message field (x 19) is the
-# first dark row.
-menu = None
-for y in range(0, 80):
-    row = [pixel(wx + x, wy + y) for x in range(30, 530, 10)]
-    if all(brightness(p) < 60 for p in row):
-        menu = y - 17
-        break
-if menu is None:
-    sys.exit("message field not found below the menu bar")
+screen = Screen(path)
+pixel = screen.pixel
+menu = client_top(screen, wx, wy)
 left, top = wx + 19, wy + menu + 100
 
 if out_png:

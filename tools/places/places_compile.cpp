@@ -72,16 +72,10 @@ class Parser {
 
   PlaceMap Run() {
     map_.file = src_.name;
-    std::string_view rest = src_.bytes;
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);  // an editor's byte-order mark
-    std::size_t lineNo = 0;
-    while (!rest.empty()) {
-      ++lineNo;
-      const std::size_t end = rest.find('\n');
-      const std::string_view line = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-      line_ = lineNo;
-      if (line.find('\r') != std::string_view::npos) Fail("a CR in the line (the sources keep LF line ends)");
+    const std::vector<std::string_view> lines = SourceLines(src_.bytes, src_.name);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view line = lines[i];
+      line_ = i + 1;
       if (line.substr(0, 2) == "%%") continue;
       if (stage_ == Stage::Picture) {
         PictureLine(line);
@@ -89,7 +83,7 @@ class Parser {
         Directive(WithoutNote(line));
       }
     }
-    line_ = lineNo;
+    line_ = lines.size();
     if (map_.number == 0) Fail("no \"map N\" line");
     if (stage_ == Stage::Head) Fail("no picture");
     if (stage_ == Stage::Picture) Fail("the picture has no \"end\" line");

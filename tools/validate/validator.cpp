@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 #include "../tool_io.h"
 #include "platform/text.h"
@@ -46,14 +47,24 @@ std::string Location::Text() const { return line == 0 ? file : file + ":" + std:
 
 TextFile::TextFile(std::string name, std::vector<Line> lines) : name_(std::move(name)), lines_(std::move(lines)) {}
 
-std::optional<TextFile> TextFile::Open(const fs::path& path, std::string* why) {
-  const auto bytes = tools::ReadFile(path);
+// A compiled file and its line map; nullopt when the file is not there, or
+// (with the reason in `why`) when its map is missing.
+static std::optional<std::pair<std::string, std::string>> ReadWithMap(const fs::path& path, std::string* why) {
+  auto bytes = tools::ReadFile(path);
   if (!bytes) return std::nullopt;
-  const auto map = tools::ReadFile(path.string() + ".map");
+  auto map = tools::ReadFile(path.string() + ".map");
   if (!map) {
     if (why) *why = "its line map " + path.filename().string() + ".map is missing";
     return std::nullopt;
   }
+  return std::make_pair(std::move(*bytes), std::move(*map));
+}
+
+std::optional<TextFile> TextFile::Open(const fs::path& path, std::string* why) {
+  const auto read = ReadWithMap(path, why);
+  if (!read) return std::nullopt;
+  const std::string* bytes = &read->first;
+  const std::string* map = &read->second;
   const std::vector<std::string> texts = SplitLines(*bytes);
   const std::vector<std::string> places = SplitLines(*map);
   if (texts.size() != places.size()) {
@@ -69,13 +80,10 @@ std::optional<TextFile> TextFile::Open(const fs::path& path, std::string* why) {
 }
 
 std::optional<RecordFile> RecordFile::Open(const fs::path& path, std::size_t length, std::string* why) {
-  const auto bytes = tools::ReadFile(path);
-  if (!bytes) return std::nullopt;
-  const auto map = tools::ReadFile(path.string() + ".map");
-  if (!map) {
-    if (why) *why = "its line map " + path.filename().string() + ".map is missing";
-    return std::nullopt;
-  }
+  const auto read = ReadWithMap(path, why);
+  if (!read) return std::nullopt;
+  const std::string* bytes = &read->first;
+  const std::string* map = &read->second;
   if (length == 0 || bytes->size() % length != 0) {
     if (why) *why = "its size is no whole number of " + std::to_string(length) + "-byte records";
     return std::nullopt;
