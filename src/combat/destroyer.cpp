@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/formulas.h"
 #include "core/game.h"
@@ -93,15 +94,15 @@ void EachRecordField(F&& f) {
 
 Destroyer::Destroyer(Game& game) : game_(&game) { Weapons(1); }
 
-WeaponSlot* Destroyer::Current(const char* member) {
+const WeaponSlot* Destroyer::Current(const char* member) const {
   if (CW < slots_.size()) return &slots_[CW];
   ReportBug(*game_, std::string("Оружие: слот ") + std::to_string(CW) + " вне 0.." +
                         std::to_string(slots_.size() - 1) + " (" + member + ").");
   return nullptr;
 }
 
-const WeaponSlot* Destroyer::Current(const char* member) const {
-  return const_cast<Destroyer*>(this)->Current(member);
+WeaponSlot* Destroyer::Current(const char* member) {
+  return const_cast<WeaponSlot*>(std::as_const(*this).Current(member));
 }
 
 bool Destroyer::InRange(long Index, int count, const char* member) const {
