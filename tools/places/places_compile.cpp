@@ -262,7 +262,7 @@ std::string LayOutPlaces(const std::vector<PlaceMap>& maps) {
                   "map " + std::to_string(order[i]->number) + " is drawn twice (also in " + order[i - 1]->file + ")");
     }
   }
-  const int highest = order.empty() ? 0 : order.back()->number;
+  const int highest = std::max(kPlaceIndexMaps, order.empty() ? 0 : order.back()->number);
   // The table of positions, then each map behind the one before it.
   std::vector<long> positions(static_cast<std::size_t>(highest) + 1, 0);
   std::string body;
