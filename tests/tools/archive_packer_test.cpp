@@ -55,14 +55,28 @@ TEST(ArchivePacker, RefusesWhatTheGameCouldNotUnpack) {
       {"outside the code page", {{"λ.dat", "x"}}, "no Windows-1251 form"},
       {"an empty file", {{"Empty.dat", ""}}, "an empty file"},
       {"names alike but for case", {{"Texts.dat", "a"}, {"TEXTS.DAT", "b"}}, "does not tell it from"},
+      // What the game would refuse to unpack, or would unpack over the player's own files.
+      {"a tab", {{"Texts\t.dat", "x"}}, "a control character"},
+      {"a line break", {{"Texts.dat\n", "x"}}, "a control character"},
+      {"a DEL", {{"Texts\x7F.dat", "x"}}, "a control character"},
+      {"the settings file in another case", {{"settings.INI", "x"}}, "the game folder keeps a file or folder"},
+      {"the high-score table", {{"HISCORE.DAT", "x"}}, "the game folder keeps"},
+      {"the message log", {{"Messages.log", "x"}}, "the game folder keeps"},
+      {"the archive itself", {{"data.mrv", "x"}}, "the game folder keeps"},
+      {"the save folder", {{"SAVE", "x"}}, "the game folder keeps"},
+      {"the demo folder", {{"Demo", "x"}}, "the game folder keeps"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string fault = FaultOf(c.entries);
     EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
   }
-  // Twenty Russian characters are twenty bytes of the name field.
-  EXPECT_EQ(FaultOf({{"абвгдеёжзийклмнопрст", "x"}}), "");
+  // Twenty Russian characters are twenty bytes of the name field; names that
+  // only begin like the game folder's own are names of their own.
+  for (const char* name : {"абвгдеёжзийклмнопрст", "Settings.ini.bak", "Hiscore.txt", "Saves", "Demo.dat"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(FaultOf({{name, "x"}}), "");
+  }
 }
 
 }  // namespace
