@@ -29,7 +29,7 @@ void PutLong(std::string& out, std::int32_t v) {
 
 void CheckName(const ArchiveEntry& e) {
   const std::string& n = e.name;
-  auto fail = [&](const std::string& why) { throw Fault(n.empty() ? "(no name)" : n, 0, why); };
+  auto fail = [&](const std::string& why) { throw Fault(n.empty() ? "(no name)" : Escaped(n), 0, why); };
   // The game's own rule first: what it lets through, the game unpacks.
   switch (CheckEntryName(n)) {
     case EntryNameFault::None:
@@ -65,7 +65,8 @@ std::string PackArchive(std::vector<ArchiveEntry> entries, const std::array<std:
   for (std::size_t i = 1; i < entries.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (text::EqualNoCase(entries[i].name, entries[j].name)) {
-        throw Fault(entries[i].name, 0, "the game folder does not tell it from \"" + entries[j].name + "\"");
+        throw Fault(Escaped(entries[i].name), 0,
+                    "the game folder does not tell it from \"" + Escaped(entries[j].name) + "\"");
       }
     }
   }

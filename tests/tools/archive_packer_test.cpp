@@ -40,6 +40,24 @@ TEST(ArchivePacker, TheSameFilesGiveTheSameBytesInWhateverOrder) {
   EXPECT_EQ(PackArchive({}).size(), 256u + 4u);  // an archive of nothing still exists
 }
 
+TEST(ArchivePacker, AFaultPrintsTheNameEscapedOnOneLine) {
+  const struct {
+    std::vector<ArchiveEntry> entries;
+    const char* fault;  // how the message starts
+  } cases[] = {
+      {{{"Texts\n.dat", "x"}}, "Texts\\n.dat:0: a control character"},
+      {{{"Te\tx\r.dat", "x"}}, "Te\\tx\\r.dat:0: a control character"},
+      {{{std::string("a\x01\x7F", 3), "x"}}, "a\\x01\\x7F:0: a control character"},
+      {{{"a\\b.dat", "x"}}, "a\\\\b.dat:0: the name of an entry has no folder part"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.entries.front().name));
+    const std::string fault = FaultOf(c.entries);
+    EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    EXPECT_EQ(fault.find_first_of("\n\r"), std::string::npos) << fault;
+  }
+}
+
 TEST(ArchivePacker, RefusesWhatTheGameCouldNotUnpack) {
   const struct {
     const char* what;

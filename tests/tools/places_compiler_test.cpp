@@ -65,6 +65,9 @@ TEST(PlacesCompiler, FaultsNameTheSourceLine) {
       {"a letter outside ASCII", head + "picture\n#ж\nend\n", "m.txt:5: column 1: a character that is not ASCII"},
       {"a legend character twice", head + "legend #: 2 0\npicture\n#\nend\n",
        "m.txt:4: legend character '#' is defined twice"},
+      // Its row "%%." would be taken for a note, and the map come out a row short.
+      {"'%' as a legend character", head + "legend %: 57 0\npicture\n#.%\n%%.\n#..\nend\n",
+       "m.txt:4: '%' cannot be a legend character"},
       {"a bad number", "map 4\nlegend #: 1x 0\n", "m.txt:2: bad number \"1x\" for terrain"},
       {"a terrain out of range", "map 4\nlegend #: 256 0\n", "m.txt:2: terrain 256 is out of range"},
       {"an unknown terrain", "map 4\nlegend #: 11 0\n", "m.txt:2: unknown terrain code 11"},
@@ -100,8 +103,8 @@ TEST(PlacesCompiler, FaultsNameTheSourceLine) {
 
 TEST(PlacesCompiler, NotesAndTheColonLegendCharacterAreRead) {
   const PlaceMap m = ParsePlace({"m.txt",
-                                 "%% a note\nmap 4  %% trailing note\n\nlegend :: 56 0\nlegend %: 57 0\n"
-                                 "picture\n%:\n%% not a row\n:%\nend\n\nat 0,1: 30 -5 101 0 0 3001 %% road\n"},
+                                 "%% a note\nmap 4  %% trailing note\n\nlegend :: 56 0\nlegend &: 57 0\n"
+                                 "picture\n&:\n%% not a row\n:&\nend\n\nat 0,1: 30 -5 101 0 0 3001 %% road\n"},
                                 kKinds);
   EXPECT_EQ(m.number, 4);
   ASSERT_EQ(m.width, 2);

@@ -153,6 +153,9 @@ class Parser {
       if (static_cast<unsigned char>(ch) < 0x21 || static_cast<unsigned char>(ch) > 0x7E) {
         Fail("a legend character must be a printable ASCII character other than a blank");
       }
+      // A picture row of that character starting with "%%" would be read as
+      // an author's note and dropped.
+      if (ch == '%') Fail("'%' cannot be a legend character (a picture row starting with \"%%\" is a note)");
       if (legend_.count(ch) != 0) Fail(std::string("legend character '") + ch + "' is defined twice");
       legend_.emplace(ch, CellFrom(rest.substr(3)));
     } else if (key == "picture") {

@@ -3,7 +3,8 @@
 // Places.dat.
 //
 // A source, line by line ("%%" starts an author's note, on a line of its own
-// or after a directive; blank lines outside the picture are skipped):
+// (inside the picture too, so '%' is no legend character) or after a
+// directive; blank lines outside the picture are skipped):
 //
 //   map 3                                  the map's number, 1..999
 //   legend ^: 59 0                         a picture character: terrain, feature
