@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/file_names.h"
 #include "platform/text.h"
 #include "tool_io.h"
 
@@ -28,10 +29,27 @@ void PutLong(std::string& out, std::int32_t v) {
 
 void CheckName(const ArchiveEntry& e) {
   const std::string& n = e.name;
-  auto fail = [&](const std::string& why) { throw Fault(n.empty() ? "(no name)" : n, 0, why); };
-  if (n.empty()) fail("an entry without a name");
-  if (n.find_first_of("/\\") != std::string::npos) fail("the name of an entry has no folder part");
-  if (n == "." || n == "..") fail("not a file name");
+  auto fail = [&](const std::string& why) { throw Fault(n.empty() ? "(no name)" : Escaped(n), 0, why); };
+  // The game's own rule first: what it lets through, the game unpacks.
+  switch (CheckEntryName(n)) {
+    case EntryNameFault::None:
+      break;
+    case EntryNameFault::Empty:
+      fail("an entry without a name");
+      break;
+    case EntryNameFault::NotAFileName:
+      fail("not a file name");
+      break;
+    case EntryNameFault::FolderPart:
+      fail("the name of an entry has no folder part");
+      break;
+    case EntryNameFault::ControlCharacter:
+      fail("a control character in the name (a tab, a line break), which the game refuses");
+      break;
+    case EntryNameFault::GameFolderOwn:
+      fail("the game folder keeps a file or folder of this name itself: unpacking would overwrite the player's");
+      break;
+  }
   if (const std::string problem = Cp1251Problem(n); !problem.empty()) fail(problem);
   if (text::Length(n) > kArchiveNameWidth) fail("the name is longer than 20 characters");
   if (n.back() == ' ') fail("the name ends in a blank, which the game would drop");
@@ -47,7 +65,8 @@ std::string PackArchive(std::vector<ArchiveEntry> entries, const std::array<std:
   for (std::size_t i = 1; i < entries.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (text::EqualNoCase(entries[i].name, entries[j].name)) {
-        throw Fault(entries[i].name, 0, "the game folder does not tell it from \"" + entries[j].name + "\"");
+        throw Fault(Escaped(entries[i].name), 0,
+                    "the game folder does not tell it from \"" + Escaped(entries[j].name) + "\"");
       }
     }
   }

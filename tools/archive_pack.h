@@ -35,10 +35,11 @@ struct ArchiveEntry {
 };
 
 // The archive of the entries, in the byte order of their names, so that the
-// same files always give the same archive.  Throws Fault when a name is
-// empty, longer than 20 characters, has a folder part or a character
-// Windows-1251 lacks, ends in a blank, or equals another without regard to
-// case, and when an entry is empty.
+// same files always give the same archive.  Throws Fault when a name breaks
+// the game's rule (platform/file_names.h: empty, "." or "..", a folder part,
+// a control character, a name of the game folder's own files), is longer
+// than 20 characters, has a character Windows-1251 lacks, ends in a blank, or
+// equals another without regard to case, and when an entry is empty.
 std::string PackArchive(std::vector<ArchiveEntry> entries,
                         const std::array<std::uint8_t, 256>& table = kSubstitutionTable);
 

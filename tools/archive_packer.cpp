@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
       const std::filesystem::path p = argv[i];
       auto bytes = mv::tools::ReadFile(p);
-      if (!bytes) throw mv::tools::Fault(p.string(), 0, "cannot read the file");
+      if (!bytes) throw mv::tools::Fault(mv::tools::Escaped(p.string()), 0, "cannot read the file");
       entries.push_back({p.filename().string(), std::move(*bytes)});
     }
     archive = mv::tools::PackArchive(std::move(entries));
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!mv::tools::WriteFileAtomic(output, archive)) {
-    std::cerr << output.string() << ":0: cannot write the file\n";
+    std::cerr << mv::tools::Escaped(output.string()) << ":0: cannot write the file\n";
     return 1;
   }
   return 0;

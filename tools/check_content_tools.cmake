@@ -57,6 +57,24 @@ execute_process(COMMAND ${PACK} ${WORK}/long.mrv ${WORK}/AVeryLongContentName.da
 if(rc EQUAL 0 OR EXISTS ${WORK}/long.mrv)
   message(FATAL_ERROR "pack: packed a name of more than 20 characters")
 endif()
+# Names the game would refuse to unpack, or would unpack over the player's own
+# files: a tab, and the settings file in another case.
+foreach(name IN ITEMS "Te\tx.dat" "settings.INI")
+  file(WRITE "${WORK}/names/${name}" "x")
+  execute_process(COMMAND ${PACK} ${WORK}/names.mrv "${WORK}/names/${name}" RESULT_VARIABLE rc)
+  if(rc EQUAL 0 OR EXISTS ${WORK}/names.mrv)
+    message(FATAL_ERROR "pack: packed an entry named \"${name}\"")
+  endif()
+endforeach()
+# A name with a line break is refused on one line, the name escaped.
+file(WRITE "${WORK}/names/Te\nx.dat" "x")
+execute_process(COMMAND ${PACK} ${WORK}/names.mrv "${WORK}/names/Te\nx.dat" RESULT_VARIABLE rc ERROR_VARIABLE err)
+string(FIND "${err}" "\n" nl)
+string(LENGTH "${err}" length)
+math(EXPR last "${length} - 1")
+if(rc EQUAL 0 OR NOT nl EQUAL last OR NOT err MATCHES "^Te\\\\nx\\.dat:0: ")
+  message(FATAL_ERROR "pack: expected one line for the name with a line break, got ${rc}: ${err}")
+endif()
 
 # The validator fails on a fault and stamps nothing.
 file(MAKE_DIRECTORY ${WORK}/content)

@@ -46,6 +46,11 @@ std::vector<SourceFile> ReadSourceFolder(const std::filesystem::path& folder, st
 // half a file; false on failure (the old file then stays as it was).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
+// A name as a fault prints it, on one line: a control character becomes
+// \t, \n, \r or \xNN, and a backslash \\, so that no name can break the
+// "file:line: message" form or pass for another.
+std::string Escaped(std::string_view name);
+
 // Why a UTF-8 text cannot be written in Windows-1251, or "" when it can: a
 // byte that is not UTF-8, a character the code page lacks (named as U+XXXX),
 // or a control character other than the tab.

@@ -8,6 +8,7 @@
 
 #include "core/game.h"
 #include "platform/binio.h"
+#include "platform/file_names.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -30,14 +31,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   return bytes;
 }
 
-// A name the game folder can take as one file of its own.
-bool ValidEntryName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
-  }
-  return true;
-}
+bool ValidEntryName(std::string_view name) { return CheckEntryName(name) == EntryNameFault::None; }
 
 void Fail(std::string* why, std::string text) {
   if (why) *why = std::move(text);
@@ -89,8 +83,10 @@ std::optional<std::vector<DataArchiveEntry>> ReadDataArchive(std::string_view by
       return std::nullopt;
     }
     const std::string name = text::TrimRight(text::FromCp1251(rawName));
-    if (!ValidEntryName(name)) {
-      Fail(why, entryNo + " недопустимое имя «" + name + "»");
+    if (const EntryNameFault fault = CheckEntryName(name); fault != EntryNameFault::None) {
+      Fail(why, entryNo + (fault == EntryNameFault::GameFolderOwn
+                               ? " имя «" + name + "» — это собственный файл папки игры"
+                               : " недопустимое имя «" + name + "»"));
       return std::nullopt;
     }
     std::string content = in.ReadBytes(static_cast<std::size_t>(length));

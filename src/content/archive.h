@@ -37,8 +37,9 @@ struct DataArchiveEntry {
 // equals an earlier one (without regard to case, as the game folder compares
 // names) replaces it.  nullopt for a damaged archive, with the reason in
 // Russian in `why`: it ends early, an entry's length is 0 or less or longer
-// than the rest of the file, or a name is empty, has a folder part or is
-// "." or "..".
+// than the rest of the file, or a name breaks the rule of platform/file_names.h
+// (empty, "." or "..", a folder part, a control character, or the name of
+// one of the game folder's own files, such as Settings.ini).
 std::optional<std::vector<DataArchiveEntry>> ReadDataArchive(std::string_view bytes, std::string* why = nullptr);
 
 // Unpacks the archive into the game folder: every entry becomes a file of its
@@ -53,7 +54,8 @@ bool UnpackDataArchive(Game& g, const std::filesystem::path& archive, std::vecto
 std::vector<std::string> DataArchiveNames(const std::filesystem::path& archive);
 
 // Deletes the unpacked files of these names from the game folder; names that
-// are gone already are fine.
+// are gone already are fine.  A name no archive may hold is never deleted, so
+// the player's own files stay whatever the list says.
 void DeleteUnpackedFiles(Game& g, const std::vector<std::string>& names);
 
 }  // namespace mv

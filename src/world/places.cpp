@@ -43,15 +43,26 @@ std::optional<StoredMap> ReadPlace(Game& g, Integer place) {
   const std::string number = std::to_string(place);
   const std::string damaged = "Файл карт Places.dat повреждён: карта № " + number + " ";
   BinReader r(*bytes);
+  // The maps lie behind the index, so the index ends where the first of them
+  // begins: a slot past that holds a map's bytes, not an entry.  (Place is
+  // below 32768, so this reads at most that many slots.)
+  long indexEnd = static_cast<long>(r.Size());
+  for (long k = 1; k < place && 4 * k + 6 <= indexEnd; ++k) {
+    r.Seek(static_cast<std::size_t>(4 * k + 2));
+    const Long pk = r.ReadLong();
+    if (pk > 0 && pk < indexEnd) indexEnd = pk;
+  }
   const long slot = 4L * place + 2;
-  if (place < 1 || slot + 4 > static_cast<long>(r.Size())) {
+  if (place < 1 || slot + 4 > indexEnd) {
     Refuse(g, "В файле карт Places.dat нет карты № " + number + ".");
     return std::nullopt;
   }
   r.Seek(static_cast<std::size_t>(slot));
   const Long p = r.ReadLong();
+  // The index has an empty entry for every map the game names but no one
+  // has drawn yet.
   if (p == 0) {
-    Refuse(g, "В файле карт Places.dat нет карты № " + number + ".");
+    Refuse(g, "Карта № " + number + " ещё не нарисована: в файле карт Places.dat её нет.");
     return std::nullopt;
   }
   if (p < 0 || static_cast<unsigned long>(p) + 6 > r.Size()) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "../../tools/archive_pack.h"
+#include "../../tools/tool_io.h"
 #include "platform/binio.h"
+#include "platform/text.h"
 #include "support/test_game.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +196,66 @@ TEST(UnpackDataArchive, DamageIsRefusedAndLeavesTheFolderAsItWas) {
     EXPECT_NE(f.t.fe.Boxes()[0].text.find("повреждён"), std::string::npos) << f.t.fe.Boxes()[0].text;
     EXPECT_EQ(f.t.fe.Boxes()[0].icon, forms::BoxIcon::Error);
   }
+}
+
+// The game folder as a player has it: files of the game's own beside the
+// unpacked ones.
+void PlayersFiles(const fs::path& folder) {
+  WriteFile(folder / "Settings.ini", "[Controls]\r\n");
+  WriteFile(folder / "Hiscore.dat", "scores");
+  WriteFile(folder / "Messages.log", "log");
+  WriteFile(folder / "Data.mrv", "archive");
+  fs::create_directories(folder / "Save");
+  WriteFile(folder / "Save" / "Hero.sav", "save");
+}
+
+TEST(UnpackDataArchive, TakesExactlyTheNamesThePackerPacks) {
+  const struct {
+    std::string name;
+    bool taken;
+  } cases[] = {
+      {"Texts.dat", true},         {"Settings.ini.bak", true}, {"Saves", true},
+      {"Бестиарий.dat", true},     {"Texts\t.dat", false},     {"Texts.dat\n", false},
+      {"Te\x7Fxts.dat", false},    {"settings.INI", false},    {"SETTINGS.INI", false},
+      {"hiscore.dat", false},      {"MESSAGES.LOG", false},    {"Data.MRV", false},
+      {"save", false},             {"DEMO", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    bool packed = true;
+    try {
+      (void)tools::PackArchive({{c.name, "x"}});
+    } catch (const tools::Fault&) {
+      packed = false;
+    }
+    EXPECT_EQ(packed, c.taken);
+
+    // The same name in an archive made by hand.
+    UnpackFixture f;
+    PlayersFiles(f.Folder());
+    const auto before = Snapshot(f.Folder());
+    const auto archive = f.Archive(ArchiveBytes(Reversed()).Entry(text::ToCp1251(c.name), "x").End().Bytes());
+    EXPECT_EQ(UnpackDataArchive(f.t.g(), archive), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(ReadFile(f.Folder() / c.name), "x");
+      continue;
+    }
+    EXPECT_EQ(Snapshot(f.Folder()), before);
+    ASSERT_EQ(f.t.fe.Boxes().size(), 1u);
+    EXPECT_NE(f.t.fe.Boxes()[0].text.find("повреждён"), std::string::npos) << f.t.fe.Boxes()[0].text;
+    EXPECT_TRUE(DataArchiveNames(archive).empty());
+  }
+}
+
+TEST(UnpackDataArchive, TheShutdownNeverDeletesTheGameFoldersOwnFiles) {
+  UnpackFixture f;
+  PlayersFiles(f.Folder());
+  WriteFile(f.Folder() / "Texts.dat", "unpacked");
+  const auto before = Snapshot(f.Folder());
+  DeleteUnpackedFiles(f.t.g(), {"settings.INI", "HISCORE.DAT", "messages.log", "data.mrv", "Texts.dat"});
+  auto left = before;
+  left.erase("Texts.dat");
+  EXPECT_EQ(Snapshot(f.Folder()), left);
 }
 
 TEST(UnpackDataArchive, AMissingArchiveStopsTheStartWithAMessage) {

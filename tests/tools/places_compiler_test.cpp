@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ TEST(PlacesCompiler, LaysOutTheFixtureMapsByteForByte) {
   const auto sources = ReadPlaceFolder(MORVOLT_FIXTURES "/places/two-maps");
   ASSERT_EQ(sources.size(), 2u);
   const std::string expected =
-      // bytes 0..5 unread; P(1) = 14, P(2) = 23: each 4 bytes before its W
-      Bytes({0, 0, 0, 0, 0, 0, 14, 0, 0, 0, 23, 0, 0, 0}) +
+      // bytes 0..5 unread; P(1) = 62, P(2) = 71: each 4 bytes before its W;
+      // the maps 3..14 are not drawn, but the game may ask for them
+      Bytes({0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 71, 0, 0, 0}) + std::string(12 * 4, '\0') +
       // map 1: its number, W 0, H 0, one plains cell of feature 0 (3 bytes)
       Bytes({1, 0, 0, 0, 0, 0, 56, 0, 0}) +
       // map 2: its number, W 2, H 1, then column by column
@@ -63,6 +65,9 @@ TEST(PlacesCompiler, FaultsNameTheSourceLine) {
       {"a letter outside ASCII", head + "picture\n#ж\nend\n", "m.txt:5: column 1: a character that is not ASCII"},
       {"a legend character twice", head + "legend #: 2 0\npicture\n#\nend\n",
        "m.txt:4: legend character '#' is defined twice"},
+      // Its row "%%." would be taken for a note, and the map come out a row short.
+      {"'%' as a legend character", head + "legend %: 57 0\npicture\n#.%\n%%.\n#..\nend\n",
+       "m.txt:4: '%' cannot be a legend character"},
       {"a bad number", "map 4\nlegend #: 1x 0\n", "m.txt:2: bad number \"1x\" for terrain"},
       {"a terrain out of range", "map 4\nlegend #: 256 0\n", "m.txt:2: terrain 256 is out of range"},
       {"an unknown terrain", "map 4\nlegend #: 11 0\n", "m.txt:2: unknown terrain code 11"},
@@ -98,8 +103,8 @@ TEST(PlacesCompiler, FaultsNameTheSourceLine) {
 
 TEST(PlacesCompiler, NotesAndTheColonLegendCharacterAreRead) {
   const PlaceMap m = ParsePlace({"m.txt",
-                                 "%% a note\nmap 4  %% trailing note\n\nlegend :: 56 0\nlegend %: 57 0\n"
-                                 "picture\n%:\n%% not a row\n:%\nend\n\nat 0,1: 30 -5 101 0 0 3001 %% road\n"},
+                                 "%% a note\nmap 4  %% trailing note\n\nlegend :: 56 0\nlegend &: 57 0\n"
+                                 "picture\n&:\n%% not a row\n:&\nend\n\nat 0,1: 30 -5 101 0 0 3001 %% road\n"},
                                 kKinds);
   EXPECT_EQ(m.number, 4);
   ASSERT_EQ(m.width, 2);
@@ -111,6 +116,41 @@ TEST(PlacesCompiler, NotesAndTheColonLegendCharacterAreRead) {
   EXPECT_EQ(m.At(0, 1).params, (std::array<Integer, 4>{101, 0, 0, 3001}));
   EXPECT_EQ(m.At(0, 1).line, 12u);
   EXPECT_EQ(m.At(1, 1).line, 9u);
+}
+
+TEST(PlacesCompiler, TheIndexReachesTheHighestMapDrawnAndAtLeastMap14) {
+  const auto map = [](int n) {
+    return PlaceSource{"m" + std::to_string(n) + ".txt", "map " + std::to_string(n) + "\nlegend #: 1 0\npicture\n#\nend\n"};
+  };
+  const auto position = [](const std::string& file, int n) {
+    const auto at = static_cast<std::size_t>(4 * n + 2);
+    long p = 0;
+    for (int i = 3; i >= 0; --i) p = p * 256 + static_cast<unsigned char>(file[at + static_cast<std::size_t>(i)]);
+    return p;
+  };
+  const struct {
+    std::vector<int> drawn;
+    int indexed;  // the last map number with an entry
+  } cases[] = {{{}, 14}, {{5}, 14}, {{14}, 14}, {{2, 15}, 15}, {{40, 7}, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "maps drawn: " << c.drawn.size());
+    std::vector<PlaceSource> sources;
+    for (int n : c.drawn) sources.push_back(map(n));
+    const std::string file = CompilePlaces(sources, kKinds, nullptr);
+    const std::size_t tableEnd = 4 * static_cast<std::size_t>(c.indexed) + 6;
+    // Each map drawn is one cell: 4 + 2 + 3 bytes behind the index.
+    ASSERT_EQ(file.size(), tableEnd + 9 * c.drawn.size());
+    for (int n = 1; n <= c.indexed; ++n) {
+      SCOPED_TRACE(n);
+      const long p = position(file, n);
+      if (std::find(c.drawn.begin(), c.drawn.end(), n) == c.drawn.end()) {
+        EXPECT_EQ(p, 0);
+      } else {
+        ASSERT_GE(p, static_cast<long>(tableEnd));
+        EXPECT_EQ(static_cast<unsigned char>(file[static_cast<std::size_t>(p)]), n);  // the map's number
+      }
+    }
+  }
 }
 
 TEST(PlacesCompiler, TwoFilesDrawingOneMapAreRefused) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -31,9 +32,10 @@ struct StoredPlace {
 };
 
 // Places.dat as the game reads it, written here by hand so that the reader is
-// tested against the layout rather than against the compiler.
-std::string PlacesFile(const std::map<int, StoredPlace>& maps) {
-  const int highest = maps.empty() ? 0 : maps.rbegin()->first;
+// tested against the layout rather than against the compiler.  The index
+// reaches the highest map, or `indexed` when that is higher.
+std::string PlacesFile(const std::map<int, StoredPlace>& maps, int indexed = 0) {
+  const int highest = std::max(indexed, maps.empty() ? 0 : maps.rbegin()->first);
   BinWriter body;
   std::vector<Long> p(static_cast<std::size_t>(highest) + 1, 0);
   for (const auto& [n, m] : maps) {
@@ -216,7 +218,10 @@ TEST_F(PlacesTest, AMissingOrDamagedFileIsRefusedAndTheLevelStays) {
       {"map 0", true, good, 0, "нет карты № 0"},
       {"a negative map", true, good, -1, "нет карты № -1"},
       {"a map past the table", true, good.substr(0, 14), 3, "нет карты № 3"},
-      {"a map that is not drawn", true, good, 1, "нет карты № 1"},
+      {"a map that is not drawn", true, good, 1, "Карта № 1 ещё не нарисована"},
+      {"map 4, not drawn, in an index of 14", true, PlacesFile({{2, FiveByFive()}}, 14), 4,
+       "Карта № 4 ещё не нарисована"},
+      {"a map past the last entry", true, PlacesFile({{2, FiveByFive()}}, 14), 15, "нет карты № 15"},
       {"a negative position", true, withP(-4), 2, "повреждён: карта № 2 указывает за конец"},
       {"a position past the end", true, withP(static_cast<Long>(good.size())), 2, "повреждён: карта № 2 указывает"},
       {"no room for W and H", true, withP(static_cast<Long>(good.size()) - 5), 2, "повреждён: карта № 2 указывает"},
@@ -262,6 +267,46 @@ TEST_F(PlacesTest, TheCompiledFixtureLoadsBack) {
   ASSERT_TRUE(LoadPlace(g(), 1));
   EXPECT_EQ(g().world.MapMaxX, 0);
   EXPECT_EQ(g().world.Cell(0, 0).Terrain, 56);
+  // Every other map the builders name is there, as not drawn; past them the
+  // file has no entries at all.
+  for (Integer n = 3; n <= 15; ++n) {
+    SCOPED_TRACE(n);
+    InitMap(g(), 6, 7, 21);
+    const std::size_t boxes = t.fe.Boxes().size();
+    EXPECT_FALSE(LoadPlace(g(), n));
+    ASSERT_EQ(t.fe.Boxes().size(), boxes + 1);
+    const std::string says = n <= 14 ? "ещё не нарисована" : "нет карты № 15";
+    EXPECT_NE(t.fe.Boxes().back().text.find(says), std::string::npos) << t.fe.Boxes().back().text;
+    EXPECT_EQ(g().world.MapMaxX, 6);
+    EXPECT_EQ(g().world.Cell(0, 0).Terrain, 21);
+  }
+}
+
+TEST_F(PlacesTest, TheBuiltArchiveHasAnEntryForEveryMapTheBuildersName) {
+  ASSERT_TRUE(UnpackDataArchive(g(), MORVOLT_DATA_ARCHIVE));
+  ASSERT_TRUE(LoadPlace(g(), 3));  // the world map is drawn
+  for (Integer n = 1; n <= 14; ++n) {
+    SCOPED_TRACE(n);
+    InitMap(g(), 6, 7, 21);
+    const std::size_t boxes = t.fe.Boxes().size();
+    if (LoadPlace(g(), n)) {
+      // A map that is drawn has more than one cell.
+      EXPECT_EQ(t.fe.Boxes().size(), boxes);
+      EXPECT_GT(g().world.MapCells.size(), 1u);
+      continue;
+    }
+    // A map that is not drawn says so, and the level stays.
+    ASSERT_EQ(t.fe.Boxes().size(), boxes + 1);
+    EXPECT_NE(t.fe.Boxes().back().text.find("ещё не нарисована"), std::string::npos) << t.fe.Boxes().back().text;
+    EXPECT_EQ(g().world.MapMaxX, 6);
+    EXPECT_EQ(g().world.Cell(0, 0).Terrain, 21);
+  }
+  // The goblin camp is not drawn yet: until it is, the builder's map is
+  // refused as undrawn, never read from the bytes behind the index.
+  InitMap(g(), 6, 7, 21);
+  EXPECT_FALSE(LoadPlace(g(), 4));
+  EXPECT_NE(t.fe.Boxes().back().text.find("Карта № 4 ещё не нарисована"), std::string::npos);
+  EXPECT_EQ(g().world.MapMaxX, 6);
 }
 
 TEST_F(PlacesTest, TheWorldMapHidesTheAntHillAndTheGroveButKeepsTheirEntrances) {

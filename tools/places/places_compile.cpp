@@ -153,6 +153,9 @@ class Parser {
       if (static_cast<unsigned char>(ch) < 0x21 || static_cast<unsigned char>(ch) > 0x7E) {
         Fail("a legend character must be a printable ASCII character other than a blank");
       }
+      // A picture row of that character starting with "%%" would be read as
+      // an author's note and dropped.
+      if (ch == '%') Fail("'%' cannot be a legend character (a picture row starting with \"%%\" is a note)");
       if (legend_.count(ch) != 0) Fail(std::string("legend character '") + ch + "' is defined twice");
       legend_.emplace(ch, CellFrom(rest.substr(3)));
     } else if (key == "picture") {
@@ -262,7 +265,7 @@ std::string LayOutPlaces(const std::vector<PlaceMap>& maps) {
                   "map " + std::to_string(order[i]->number) + " is drawn twice (also in " + order[i - 1]->file + ")");
     }
   }
-  const int highest = order.empty() ? 0 : order.back()->number;
+  const int highest = std::max(kPlaceIndexMaps, order.empty() ? 0 : order.back()->number);
   // The table of positions, then each map behind the one before it.
   std::vector<long> positions(static_cast<std::size_t>(highest) + 1, 0);
   std::string body;

@@ -3,7 +3,8 @@
 // Places.dat.
 //
 // A source, line by line ("%%" starts an author's note, on a line of its own
-// or after a directive; blank lines outside the picture are skipped):
+// (inside the picture too, so '%' is no legend character) or after a
+// directive; blank lines outside the picture are skipped):
 //
 //   map 3                                  the map's number, 1..999
 //   legend ^: 59 0                         a picture character: terrain, feature
@@ -20,12 +21,13 @@
 // would be lost), and then all four of them.  Every fault is reported as
 // "file:line: message".
 //
-// Places.dat: P(n), a signed 32-bit value at 4n + 2 for n = 1 .. the highest
-// map number, 0 for a map that is not drawn; a drawn map n is laid out as its
-// number (32 bits, at P(n)), W and H (its largest column and row index, one
-// byte each), then the cells column by column, each its terrain byte, its
-// feature (16 bits) and, when the feature is not 0, Param1..Param4 (16 bits
-// each).  Little-endian throughout; bytes 0..5 are 0.
+// Places.dat: P(n), a signed 32-bit value at 4n + 2 for every map number the
+// game can ask for (n = 1 .. kPlaceIndexMaps, or up to the highest map drawn
+// when that is higher), 0 for a map that is not drawn; a drawn map n is laid
+// out as its number (32 bits, at P(n)), W and H (its largest column and row
+// index, one byte each), then the cells column by column, each its terrain
+// byte, its feature (16 bits) and, when the feature is not 0, Param1..Param4
+// (16 bits each).  Little-endian throughout; bytes 0..5 are 0.
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -72,6 +74,10 @@ struct CellKindTables {
 using StringIds = std::map<int, std::string>;
 
 inline constexpr int kMaxPlaceNumber = 999;
+// The maps the level builders load or stamp are 1..14: the index always has
+// their entries, drawn or not, so that the game can tell an undrawn map from
+// a damaged file.
+inline constexpr int kPlaceIndexMaps = 14;
 inline constexpr int kMaxPlaceSide = 256;  // W and H are bytes
 
 // The *.txt files directly inside a folder, sorted by file name (byte order).
