@@ -342,6 +342,9 @@ ItemRecord PileClass::GetItem(Game& g, Integer ItAdr) {
 
 Integer PileClass::AddItem(Game& g, const ItemRecord& Item, Integer ItAdr) {
   if (Item.Kind == 0) return 0;
+  // A slot that holds nothing names no pile: starting the main pile there
+  // would cut the one FIP heads off.  The caller keeps the item.
+  if (ItAdr != kMainPile && FIP != 0 && !Occupied(ItAdr)) return 0;
   const Integer target = ItAdr == kMainPile ? FIP : ItAdr;
   Integer slot = 0;
   Integer last = 0;

@@ -112,9 +112,11 @@ class PileClass {
   // Lets the player learn about the item from his skills, then returns it.
   ItemRecord GetItem(Game& g, Integer ItAdr);
   // Stacks Item onto a matching item of the pile holding ItAdr (kMainPile:
-  // the main pile) or appends it in a new slot, raising Adding.  Returns the
-  // slot that took it, or 0 when the store is full and nothing was added:
-  // the caller then keeps the item where it was.
+  // the main pile) or appends it in a new slot, raising Adding; a store
+  // without a main pile starts one with it.  Returns the slot that took it,
+  // or 0 when nothing was added (the store is full, or ItAdr is neither
+  // kMainPile nor an occupied slot while the store has a main pile): the
+  // caller then keeps the item where it was.
   Integer AddItem(Game& g, const ItemRecord& Item, Integer ItAdr);
 
   // Read access for the rest of the game.  Slots outside the store read as

@@ -128,6 +128,36 @@ TEST_F(PileTest, AddingStacksOrAppendsAndRaisesAdding) {
   EXPECT_EQ(store.PrevLink(first), *FloorPileCode(2, 2));
 }
 
+TEST_F(PileTest, AddingToASlotThatHoldsNothingAddsNothing) {
+  store.AddItem(g, Item(kPotion, 2), kMainPile);
+  store.AddItem(g, Item(kBook), kMainPile);
+  FloorPile(2, 2, {Item(kSword)});
+  store.FIP = 1;  // the pack's pile stays the main pile
+  events.clear();
+  const std::string before = Saved();
+  // A free slot, slot 0, a slot past the store, an owner code: none names a
+  // pile, so the item stays with the caller and no pile is cut off.
+  for (const Integer slot : {Integer{7}, Integer{0}, Integer{50}, Integer{-1}, *FloorPileCode(2, 2)}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(store.AddItem(g, Item(kBook), slot), 0);
+    EXPECT_EQ(store.AddItem(g, Item(kPotion), slot), 0);  // not even onto a matching stack
+    EXPECT_EQ(store.FIP, 1);
+    EXPECT_EQ(Pile(store.FIP), (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(store.Slot(1).Count, 2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Saved(), before);
+  }
+  // The same slots on an empty store start the main pile, as -11 does.
+  for (const Integer slot : {kMainPile, Integer{7}}) {
+    SCOPED_TRACE(slot);
+    store.Clear();
+    EXPECT_EQ(store.AddItem(g, Item(kBook), slot), 1);
+    EXPECT_EQ(store.FIP, 1);
+    EXPECT_EQ(store.PrevLink(1), 0);
+    EXPECT_EQ(Pile(store.FIP), (std::vector<Integer>{1}));
+  }
+}
+
 TEST_F(PileTest, RemoveTakesPartOrWholeStack) {
   struct Case {
     Long quantity;
