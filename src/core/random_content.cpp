@@ -35,6 +35,15 @@ Integer AffixRollRange(Byte cls) {
   }
 }
 
+// Weight 0 means "never drawn at random", so a list in which nothing weighs
+// more gives nothing (WeightedPick would hand out its first entry).
+Integer DrawWeighted(Game& g, IntList& values, IntList& weights) {
+  for (int i = 1; i <= weights.UBound(); ++i) {
+    if (weights[i] > 0) return WeightedPick(g, values, weights, 0);
+  }
+  return 0;
+}
+
 bool HasBit(Long mask, int bit) { return bit >= 0 && bit < 32 && (mask & (Long{1} << bit)) != 0; }
 
 bool AffixFits(const Affix& a, const ItemKind& k, Byte levelMin, Byte levelMax) {
@@ -93,7 +102,7 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
       if (NoSpecial != 0 && (kind.Flags & kKindSpecial) != 0) continue;
       const bool keys = (Key1 == 0 || Key1 == kind.Slot) && (Key2 == 0 || Key2 == kind.Skill);
       if (kind.Level >= MinLevel && kind.Level <= MaxLevel) {
-        if (keys) {
+        if (keys && kind.Frequency > 0) {
           AppendInts(kinds, k);
           AppendInts(weights, kind.Frequency);
         }
@@ -101,8 +110,11 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
       }
       const Single r = LuckRnd(g, 0);
       if (farChance > r && NoSpecial == 0 && kind.Level > MaxLevel && keys) {
-        AppendInts(kinds, k);
-        AppendInts(weights, RoundEven(kind.Frequency * std::exp(0.4 - 0.6 * (kind.Level - MaxLevel))));
+        const Integer w = RoundEven(kind.Frequency * std::exp(0.4 - 0.6 * (kind.Level - MaxLevel)));
+        if (w > 0) {
+          AppendInts(kinds, k);
+          AppendInts(weights, w);
+        }
       }
     }
     if (kinds.UBound() > 0) return WeightedPick(g, kinds, weights, 0);
@@ -138,7 +150,7 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level) {
         }
       }
     }
-    return WeightedPick(g, types, weights, 0);
+    return DrawWeighted(g, types, weights);
   }
   IntList types;
   IntList weights;
@@ -153,7 +165,7 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level) {
       AppendInts(weights, IntFloor(f * 0.66));
     }
   }
-  return WeightedPick(g, types, weights, 0);
+  return DrawWeighted(g, types, weights);
 }
 
 Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<Byte>& UniqueStatus, Byte Level) {
@@ -167,8 +179,7 @@ Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<B
       AppendInts(weights, Uniques[u].Weight);
     }
   }
-  if (ids.UBound() == 0) return 0;
-  return WeightedPick(g, ids, weights, 0);
+  return DrawWeighted(g, ids, weights);
 }
 
 void RollAffixes(Game& g, Integer Kind) {
@@ -190,10 +201,10 @@ void RollAffixes(Game& g, Integer Kind) {
   const bool wantPrefix = (r >= 1 && r <= 5) || (r >= 11 && r <= 13);
   const bool wantSuffix = (r >= 6 && r <= 13);
   if (wantPrefix && (k.Flags & kKindNoPrefix) == 0) {
-    g.items.RolledPrefix = static_cast<Byte>(WeightedPick(g, prefixes, prefixWeights, 0));
+    g.items.RolledPrefix = static_cast<Byte>(DrawWeighted(g, prefixes, prefixWeights));
   }
   if (wantSuffix && (k.Flags & kKindNoSuffix) == 0) {
-    g.items.RolledSuffix = static_cast<Byte>(WeightedPick(g, suffixes, suffixWeights, 0));
+    g.items.RolledSuffix = static_cast<Byte>(DrawWeighted(g, suffixes, suffixWeights));
   }
 }
 

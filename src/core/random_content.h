@@ -1,7 +1,9 @@
 #pragma once
 // The four choosers of random content: the kind of a random item, the kind
 // of a random monster, a unique monster, and the affixes of a new item.  Each
-// builds a candidate list with weights and draws one with WeightedPick.
+// builds a candidate list with weights and draws one with WeightedPick.  A
+// weight of 0 (a Frequency of 0, or a reduced weight that rounds to 0) is
+// never drawn: a list with nothing heavier gives 0.
 #include <vector>
 
 #include "platform/types.h"
@@ -33,11 +35,12 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
 
 // A monster kind for Level; kLevelPool draws from the current level's pool
 // (g.world.LevelMonTypes / LevelMonWeights), built from MonsterLevel when it
-// is empty.  0 when no kind fits.
+// is empty (kinds of weight 0 included, though never drawn).  0 when no kind
+// of weight above 0 fits.
 Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level);
 
 // A unique not yet created (UniqueStatus 0, indexed like Uniques) within one
-// level of Level; 0 when there is none.
+// level of Level; 0 when there is none of weight above 0.
 Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<Byte>& UniqueStatus, Byte Level);
 
 // Rolls the prefix and suffix of a new item of the kind into
