@@ -20,6 +20,8 @@ constexpr Byte kClassCodeAny = 20;
 // Weights of the random item class 0..9; the book class takes the player's.
 constexpr std::array<Integer, kItemClasses> kClassWeights = {34, 37, 0, 21, 41, 44, 0, 22, 23, 32};
 static_assert(kClassWeights.size() == kItemClasses);
+// RandItemKind gives up after this many classes drawn in vain.
+constexpr int kMaxClassDraws = 100;
 
 constexpr Byte kSkillShield = 13;
 constexpr Long kShieldSkillBit = Long{1} << 12;
@@ -70,20 +72,22 @@ void AffixCandidates(Game& g, int first, Affix& buffer, const ItemKind& k, IntLi
 
 Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte Key1, Byte Key2, Byte NoSpecial,
                      Byte BookClassWeight) {
-  std::array<bool, kItemClasses> excluded{};
-  bool fixedClass = ClassCode < kClassCodeOther;
-  if (ClassCode >= kClassCodeOther && ClassCode < kClassCodeAny) excluded[ClassCode - kClassCodeOther] = true;
+  const bool fixedClass = ClassCode < kClassCodeOther;
+  // The class the next class draw leaves out: the one asked away, later the
+  // one that has just failed.  Only that one: the far-level draws are new at
+  // every pass, so a class that failed before may well succeed now.
+  int leftOut = ClassCode >= kClassCodeOther && ClassCode < kClassCodeAny ? ClassCode - kClassCodeOther : -1;
   const double farChance = g.world.FarLevelChance * 0.75;
 
-  // Each pass that finds nothing sets its class aside, so at most one pass a class.
-  for (int pass = 0; pass <= kItemClasses; ++pass) {
+  // Pass 0 is the asked class; passes 1.. draw theirs.
+  for (int pass = fixedClass ? 0 : 1; pass <= kMaxClassDraws; ++pass) {
     Integer cls = ClassCode;
-    if (!fixedClass) {
+    if (pass > 0) {
       IntList values;
       IntList weights;
       bool anyWeight = false;
       for (int c = 0; c < kItemClasses; ++c) {
-        if (excluded[c]) continue;
+        if (c == leftOut) continue;
         const Integer w = c == kClassBook ? Integer{BookClassWeight} : kClassWeights[c];
         AppendInts(values, c);
         AppendInts(weights, w);
@@ -92,7 +96,6 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
       if (!anyWeight) return 0;
       cls = WeightedPick(g, values, weights, 0);
     }
-    fixedClass = false;
 
     IntList kinds;
     IntList weights;
@@ -118,7 +121,7 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
       }
     }
     if (kinds.UBound() > 0) return WeightedPick(g, kinds, weights, 0);
-    if (cls >= 0 && cls < kItemClasses) excluded[static_cast<std::size_t>(cls)] = true;
+    leftOut = cls;
   }
   return 0;
 }

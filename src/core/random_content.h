@@ -26,10 +26,11 @@ inline constexpr Byte kLevelPool = 167;
 // An item kind.  ClassCode 0..9 asks for that class, 10..19 for a random
 // class other than ClassCode - 10, 20 and above for any random class; Key1
 // asks for kinds worn in that slot, Key2 for kinds of that skill (0: any);
-// NoSpecial excludes the special kinds and kinds above the window.  A class
-// with no fitting kind is set aside and another drawn; 0 when every class
-// has been set aside.  BookClassWeight is the player's weight of the book
-// class.
+// NoSpecial excludes the special kinds and kinds above the window.  When a
+// class has no fitting kind of weight above 0, another class is drawn, any
+// but the one that has just failed (the class asked away included); 0 after
+// 100 classes drawn in vain.  BookClassWeight is the player's weight of the
+// book class.
 Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte Key1, Byte Key2, Byte NoSpecial,
                      Byte BookClassWeight);
 

@@ -111,29 +111,57 @@ TEST_F(ItemKindChoice, KindsOfWeightZeroAreNoCandidates) {
   }
 }
 
-TEST_F(ItemKindChoice, FailedClassesStaySetAside) {
+TEST_F(ItemKindChoice, AFailedClassIsLeftOutOfTheNextClassDrawOnly) {
   std::set<Integer> anyClass;
-  std::set<Integer> notAmmo;
-  std::set<Integer> notPotion;
   std::set<Integer> notScroll;
   for (Long seed = 1; seed <= 200; ++seed) {
     g.rng.Seed(seed);
     anyClass.insert(RandItemKind(g, 0, 4, 60, 0, 0, 0, 0));
     // Scrolls have no kinds: another class is drawn in their place.
     notScroll.insert(RandItemKind(g, 1, 4, kClassScroll, 0, 0, 0, 0));
-    notPotion.insert(RandItemKind(g, 1, 4, kClassPotion + 10, 0, 0, 0, 0));
-    notAmmo.insert(RandItemKind(g, 1, 4, kClassAmmo + 10, 0, 0, 0, 0));
   }
   // Class 2 (weight 0) is never drawn, though all its kinds are in the window.
   for (Integer k : anyClass) EXPECT_NE(g.items.Kind(k).ItemClass, kClassMisc) << k;
-  EXPECT_EQ(notAmmo, (std::set<Integer>{13}));
   EXPECT_EQ(notScroll, (std::set<Integer>{10, 11, 12, 13}));
-  for (Integer k : notPotion) EXPECT_EQ(g.items.Kind(k).ItemClass, kClassAmmo) << k;
 
-  // Nothing fits anywhere: 0, not a kind of the excluded class, and no endless retry.
-  EXPECT_EQ(RandItemKind(g, 7, 7, kClassAmmo + 10, 0, 0, 0, 0), 0);
-  EXPECT_EQ(RandItemKind(g, 7, 7, kClassPotion, 0, 0, 0, 9), 0);
-  EXPECT_EQ(RandItemKind(g, 7, 7, 20, 0, 0, 0, 9), 0);
+  struct Case {
+    const char* what;
+    Byte code, level;  // the window is level..level
+    std::vector<Single> draws;
+    Integer want;
+  };
+  const Case cases[] = {
+      // Missiles fail (kinds 10 and 11 lie below, kind 12 is refused), then
+      // potions (kind 13 lies below); the missiles come again and kind 12 is
+      // admitted by its new far-level draw.
+      {"a class may come again after another failed",
+       kClassAmmo, 5, {0.0f, 0.0f, 0.99f, 0.5f, 0.0f, 0.99f, 0.0f, 0.0f, 0.0f, 0.5f}, 12},
+      // Not missiles: weapons come (0.0) and fail; the next draw leaves out
+      // only the weapons and gives missiles (0.99), whose kinds above the
+      // window are refused.
+      {"the class asked away may come after a failure",
+       kClassAmmo + 10, 1, {0.0f, 0.99f, 0.99f, 0.99f, 0.5f}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = g.rng.Draws();
+    for (const Single d : c.draws) g.rng.Script({d});
+    EXPECT_EQ(RandItemKind(g, c.level, c.level, c.code, 0, 0, 0, 0), c.want);
+    EXPECT_EQ(g.rng.Draws() - before, c.draws.size());
+    EXPECT_TRUE(g.rng.ScriptEmpty());
+  }
+}
+
+TEST_F(ItemKindChoice, GivesUpAfterAHundredFailedClassDraws) {
+  // Nothing but miscellany, which the class draw never gives: every pass
+  // fails with its class draw as its only draw.
+  for (int k = 10; k <= 13; ++k) Set(k, kClassMisc, 0, 0, 0);
+  for (const Byte code : {Byte{20}, Byte{kClassAmmo + 10}, Byte{kClassPotion}}) {
+    SCOPED_TRACE(int(code));
+    const auto before = g.rng.Draws();
+    EXPECT_EQ(RandItemKind(g, 7, 7, code, 0, 0, 0, 9), 0);
+    EXPECT_EQ(g.rng.Draws() - before, 100u);
+  }
 }
 
 struct AffixRoll : ::testing::Test {
