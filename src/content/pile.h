@@ -43,6 +43,12 @@ struct PileOwnerCell {
 // and codes below the second-pile range.
 std::optional<PileOwnerCell> DecodePileOwner(Integer code);
 
+// Whose store record is read.  The pack is one pile, the main pile, and its
+// FIP heads it (or is 0 on an empty pack).  A level's FloorPiles keeps the
+// FIP as play left it: Remove moves FIP only when the main pile's head goes,
+// so on a level it may name a freed slot, or one reused by another pile.
+enum class StoreRecord { Pack, Level };
+
 class PileClass {
  public:
   // InvMask: the class filter of the walks (bit 2^class hides the class);
@@ -103,9 +109,10 @@ class PileClass {
   void Save(BinWriter& w) const;
   // Reads a record written by Save into this (empty) store.  A record that
   // is cut short, names a slot twice or outside the store, holds a kind,
-  // material or affix that does not exist, or whose links do not form piles
-  // is refused: false, and the store is left as it was.
-  bool Load(Game& g, BinReader& r);
+  // material or affix that does not exist, whose links do not form piles, or
+  // (for the pack) whose FIP does not head the one pile it holds is refused:
+  // false, and the store is left as it was.
+  bool Load(Game& g, BinReader& r, StoreRecord Whose);
 
   // Overwrites a slot's record and renames it; links untouched, no event.
   void SetItem(Game& g, Integer ItAdr, const ItemRecord& Item);
