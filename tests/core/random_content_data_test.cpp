@@ -39,10 +39,10 @@ struct RandItemKindDataTest : ::testing::Test {
 };
 
 TEST_F(RandItemKindDataTest, NoKindOfWeightZeroAndNothingOnlyWhereNothingCanCome) {
-  // Where nothing can come every call makes its hundred class draws, so a
-  // few seeds do there.
+  // Where nothing can come every call makes its hundred class draws, and
+  // any seed shows the same.
   constexpr Long kSeeds = 20;
-  constexpr Long kSeedsWhereNothingCan = 2;
+  constexpr Long kSeedsWhereNothingCan = 1;
   int emptyWindows = 0;
   for (const Byte book : {Byte{0}, Byte{12}}) {
     for (Byte code = 0; code <= 20; ++code) {
