@@ -253,7 +253,7 @@ void PileClass::Save(BinWriter& w) const {
   w.WriteInteger(kMainPile);
 }
 
-bool PileClass::Load(Game& g, BinReader& r) {
+bool PileClass::Load(Game& g, BinReader& r, StoreRecord Whose) {
   struct Loaded {
     ItemRecord item;
     Integer next = 0;
@@ -302,6 +302,15 @@ bool PileClass::Load(Game& g, BinReader& r) {
     for (Integer j = i; j != 0 && reached <= entries; j = in[static_cast<std::size_t>(j)].next) ++reached;
   }
   if (reached != entries) return false;
+  if (Whose == StoreRecord::Pack) {
+    // Items outside the pack's one pile (every item, when FIP is 0) could
+    // never be reached, and a pile with a cell's owner code would relink
+    // that cell when emptied.
+    if (fip != 0 && (!present(fip) || in[static_cast<std::size_t>(fip)].prev != 0)) return false;
+    int inPile = 0;
+    for (Integer j = fip; j != 0 && inPile <= entries; j = in[static_cast<std::size_t>(j)].next) ++inPile;
+    if (inPile != entries) return false;
+  }
 
   for (Integer i = 1; i <= cap; ++i) {
     const Loaded& l = in[static_cast<std::size_t>(i)];
@@ -342,6 +351,9 @@ ItemRecord PileClass::GetItem(Game& g, Integer ItAdr) {
 
 Integer PileClass::AddItem(Game& g, const ItemRecord& Item, Integer ItAdr) {
   if (Item.Kind == 0) return 0;
+  // A slot that holds nothing names no pile: starting the main pile there
+  // would cut the one FIP heads off.  The caller keeps the item.
+  if (ItAdr != kMainPile && FIP != 0 && !Occupied(ItAdr)) return 0;
   const Integer target = ItAdr == kMainPile ? FIP : ItAdr;
   Integer slot = 0;
   Integer last = 0;

@@ -43,6 +43,12 @@ struct PileOwnerCell {
 // and codes below the second-pile range.
 std::optional<PileOwnerCell> DecodePileOwner(Integer code);
 
+// Whose store record is read.  The pack is one pile, the main pile, and its
+// FIP heads it (or is 0 on an empty pack).  A level's FloorPiles keeps the
+// FIP as play left it: Remove moves FIP only when the main pile's head goes,
+// so on a level it may name a freed slot, or one reused by another pile.
+enum class StoreRecord { Pack, Level };
+
 class PileClass {
  public:
   // InvMask: the class filter of the walks (bit 2^class hides the class);
@@ -103,18 +109,21 @@ class PileClass {
   void Save(BinWriter& w) const;
   // Reads a record written by Save into this (empty) store.  A record that
   // is cut short, names a slot twice or outside the store, holds a kind,
-  // material or affix that does not exist, or whose links do not form piles
-  // is refused: false, and the store is left as it was.
-  bool Load(Game& g, BinReader& r);
+  // material or affix that does not exist, whose links do not form piles, or
+  // (for the pack) whose FIP does not head the one pile it holds is refused:
+  // false, and the store is left as it was.
+  bool Load(Game& g, BinReader& r, StoreRecord Whose);
 
   // Overwrites a slot's record and renames it; links untouched, no event.
   void SetItem(Game& g, Integer ItAdr, const ItemRecord& Item);
   // Lets the player learn about the item from his skills, then returns it.
   ItemRecord GetItem(Game& g, Integer ItAdr);
   // Stacks Item onto a matching item of the pile holding ItAdr (kMainPile:
-  // the main pile) or appends it in a new slot, raising Adding.  Returns the
-  // slot that took it, or 0 when the store is full and nothing was added:
-  // the caller then keeps the item where it was.
+  // the main pile) or appends it in a new slot, raising Adding; a store
+  // without a main pile starts one with it.  Returns the slot that took it,
+  // or 0 when nothing was added (the store is full, or ItAdr is neither
+  // kMainPile nor an occupied slot while the store has a main pile): the
+  // caller then keeps the item where it was.
   Integer AddItem(Game& g, const ItemRecord& Item, Integer ItAdr);
 
   // Read access for the rest of the game.  Slots outside the store read as

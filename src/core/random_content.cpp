@@ -20,6 +20,8 @@ constexpr Byte kClassCodeAny = 20;
 // Weights of the random item class 0..9; the book class takes the player's.
 constexpr std::array<Integer, kItemClasses> kClassWeights = {34, 37, 0, 21, 41, 44, 0, 22, 23, 32};
 static_assert(kClassWeights.size() == kItemClasses);
+// RandItemKind gives up after this many classes drawn in vain.
+constexpr int kMaxClassDraws = 100;
 
 constexpr Byte kSkillShield = 13;
 constexpr Long kShieldSkillBit = Long{1} << 12;
@@ -33,6 +35,15 @@ Integer AffixRollRange(Byte cls) {
     case kClassJewel: return 135;
     default: return 125;
   }
+}
+
+// Weight 0 means "never drawn at random", so a list in which nothing weighs
+// more gives nothing (WeightedPick would hand out its first entry).
+Integer DrawWeighted(Game& g, IntList& values, IntList& weights) {
+  for (int i = 1; i <= weights.UBound(); ++i) {
+    if (weights[i] > 0) return WeightedPick(g, values, weights, 0);
+  }
+  return 0;
 }
 
 bool HasBit(Long mask, int bit) { return bit >= 0 && bit < 32 && (mask & (Long{1} << bit)) != 0; }
@@ -61,20 +72,22 @@ void AffixCandidates(Game& g, int first, Affix& buffer, const ItemKind& k, IntLi
 
 Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte Key1, Byte Key2, Byte NoSpecial,
                      Byte BookClassWeight) {
-  std::array<bool, kItemClasses> excluded{};
-  bool fixedClass = ClassCode < kClassCodeOther;
-  if (ClassCode >= kClassCodeOther && ClassCode < kClassCodeAny) excluded[ClassCode - kClassCodeOther] = true;
+  const bool fixedClass = ClassCode < kClassCodeOther;
+  // The class the next class draw leaves out: the one asked away, later the
+  // one that has just failed.  Only that one: the far-level draws are new at
+  // every pass, so a class that failed before may well succeed now.
+  int leftOut = ClassCode >= kClassCodeOther && ClassCode < kClassCodeAny ? ClassCode - kClassCodeOther : -1;
   const double farChance = g.world.FarLevelChance * 0.75;
 
-  // Each pass that finds nothing sets its class aside, so at most one pass a class.
-  for (int pass = 0; pass <= kItemClasses; ++pass) {
+  // Pass 0 is the asked class; passes 1.. draw theirs.
+  for (int pass = fixedClass ? 0 : 1; pass <= kMaxClassDraws; ++pass) {
     Integer cls = ClassCode;
-    if (!fixedClass) {
+    if (pass > 0) {
       IntList values;
       IntList weights;
       bool anyWeight = false;
       for (int c = 0; c < kItemClasses; ++c) {
-        if (excluded[c]) continue;
+        if (c == leftOut) continue;
         const Integer w = c == kClassBook ? Integer{BookClassWeight} : kClassWeights[c];
         AppendInts(values, c);
         AppendInts(weights, w);
@@ -83,7 +96,6 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
       if (!anyWeight) return 0;
       cls = WeightedPick(g, values, weights, 0);
     }
-    fixedClass = false;
 
     IntList kinds;
     IntList weights;
@@ -93,7 +105,7 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
       if (NoSpecial != 0 && (kind.Flags & kKindSpecial) != 0) continue;
       const bool keys = (Key1 == 0 || Key1 == kind.Slot) && (Key2 == 0 || Key2 == kind.Skill);
       if (kind.Level >= MinLevel && kind.Level <= MaxLevel) {
-        if (keys) {
+        if (keys && kind.Frequency > 0) {
           AppendInts(kinds, k);
           AppendInts(weights, kind.Frequency);
         }
@@ -101,12 +113,15 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
       }
       const Single r = LuckRnd(g, 0);
       if (farChance > r && NoSpecial == 0 && kind.Level > MaxLevel && keys) {
-        AppendInts(kinds, k);
-        AppendInts(weights, RoundEven(kind.Frequency * std::exp(0.4 - 0.6 * (kind.Level - MaxLevel))));
+        const Integer w = RoundEven(kind.Frequency * std::exp(0.4 - 0.6 * (kind.Level - MaxLevel)));
+        if (w > 0) {
+          AppendInts(kinds, k);
+          AppendInts(weights, w);
+        }
       }
     }
     if (kinds.UBound() > 0) return WeightedPick(g, kinds, weights, 0);
-    if (cls >= 0 && cls < kItemClasses) excluded[static_cast<std::size_t>(cls)] = true;
+    leftOut = cls;
   }
   return 0;
 }
@@ -138,7 +153,7 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level) {
         }
       }
     }
-    return WeightedPick(g, types, weights, 0);
+    return DrawWeighted(g, types, weights);
   }
   IntList types;
   IntList weights;
@@ -153,7 +168,7 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level) {
       AppendInts(weights, IntFloor(f * 0.66));
     }
   }
-  return WeightedPick(g, types, weights, 0);
+  return DrawWeighted(g, types, weights);
 }
 
 Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<Byte>& UniqueStatus, Byte Level) {
@@ -167,8 +182,7 @@ Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<B
       AppendInts(weights, Uniques[u].Weight);
     }
   }
-  if (ids.UBound() == 0) return 0;
-  return WeightedPick(g, ids, weights, 0);
+  return DrawWeighted(g, ids, weights);
 }
 
 void RollAffixes(Game& g, Integer Kind) {
@@ -190,10 +204,10 @@ void RollAffixes(Game& g, Integer Kind) {
   const bool wantPrefix = (r >= 1 && r <= 5) || (r >= 11 && r <= 13);
   const bool wantSuffix = (r >= 6 && r <= 13);
   if (wantPrefix && (k.Flags & kKindNoPrefix) == 0) {
-    g.items.RolledPrefix = static_cast<Byte>(WeightedPick(g, prefixes, prefixWeights, 0));
+    g.items.RolledPrefix = static_cast<Byte>(DrawWeighted(g, prefixes, prefixWeights));
   }
   if (wantSuffix && (k.Flags & kKindNoSuffix) == 0) {
-    g.items.RolledSuffix = static_cast<Byte>(WeightedPick(g, suffixes, suffixWeights, 0));
+    g.items.RolledSuffix = static_cast<Byte>(DrawWeighted(g, suffixes, suffixWeights));
   }
 }
 

@@ -128,6 +128,36 @@ TEST_F(PileTest, AddingStacksOrAppendsAndRaisesAdding) {
   EXPECT_EQ(store.PrevLink(first), *FloorPileCode(2, 2));
 }
 
+TEST_F(PileTest, AddingToASlotThatHoldsNothingAddsNothing) {
+  store.AddItem(g, Item(kPotion, 2), kMainPile);
+  store.AddItem(g, Item(kBook), kMainPile);
+  FloorPile(2, 2, {Item(kSword)});
+  store.FIP = 1;  // the pack's pile stays the main pile
+  events.clear();
+  const std::string before = Saved();
+  // A free slot, slot 0, a slot past the store, an owner code: none names a
+  // pile, so the item stays with the caller and no pile is cut off.
+  for (const Integer slot : {Integer{7}, Integer{0}, Integer{50}, Integer{-1}, *FloorPileCode(2, 2)}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(store.AddItem(g, Item(kBook), slot), 0);
+    EXPECT_EQ(store.AddItem(g, Item(kPotion), slot), 0);  // not even onto a matching stack
+    EXPECT_EQ(store.FIP, 1);
+    EXPECT_EQ(Pile(store.FIP), (std::vector<Integer>{1, 2}));
+    EXPECT_EQ(store.Slot(1).Count, 2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Saved(), before);
+  }
+  // The same slots on an empty store start the main pile, as -11 does.
+  for (const Integer slot : {kMainPile, Integer{7}}) {
+    SCOPED_TRACE(slot);
+    store.Clear();
+    EXPECT_EQ(store.AddItem(g, Item(kBook), slot), 1);
+    EXPECT_EQ(store.FIP, 1);
+    EXPECT_EQ(store.PrevLink(1), 0);
+    EXPECT_EQ(Pile(store.FIP), (std::vector<Integer>{1}));
+  }
+}
+
 TEST_F(PileTest, RemoveTakesPartOrWholeStack) {
   struct Case {
     Long quantity;
@@ -350,7 +380,7 @@ TEST_F(PileTest, SaveLoadRoundTrip) {
   PileClass other{&mask};
   other.SetCapacity(20);
   BinReader r(bytes);
-  ASSERT_TRUE(other.Load(g, r));
+  ASSERT_TRUE(other.Load(g, r, StoreRecord::Level));
   EXPECT_EQ(r.Remaining(), 0u);
   EXPECT_EQ(other.FIP, store.FIP);
   for (Integer i = 0; i <= store.Capacity(); ++i) {
@@ -412,20 +442,87 @@ TEST_F(PileTest, LoadRefusesDamagedRecords) {
       {"cut short", good.substr(0, good.size() - 3)},
       {"no end marker", good.substr(0, good.size() - 2)},
   };
-  PileClass fresh{&mask};
-  fresh.SetCapacity(20);
-  {
-    BinReader r(good);
-    ASSERT_TRUE(fresh.Load(g, r));  // the undamaged record loads
+  for (const StoreRecord whose : {StoreRecord::Pack, StoreRecord::Level}) {
+    SCOPED_TRACE(whose == StoreRecord::Pack ? "pack" : "level");
+    PileClass fresh{&mask};
+    fresh.SetCapacity(20);
+    {
+      BinReader r(good);
+      ASSERT_TRUE(fresh.Load(g, r, whose));  // the undamaged record loads
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      PileClass target{&mask};
+      target.SetCapacity(20);
+      BinReader r(c.bytes);
+      EXPECT_FALSE(target.Load(g, r, whose));
+      EXPECT_EQ(target.FIP, 0);
+      for (Integer i = 1; i <= 20; ++i) EXPECT_EQ(target.Slot(i).Kind, 0) << i;
+    }
   }
+}
+
+TEST_F(PileTest, OnlyThePackNeedsItsFipToHeadItsOnePile) {
+  const ItemRecord book = Item(kBook);
+  const Integer cell = *FloorPileCode(3, 4);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool packLoads;
+  };
+  const Case cases[] = {
+      {"an empty store", RecordBuilder(0).End(), true},
+      {"FIP heads the one pile", RecordBuilder(1).Entry(1, book, 2, 0).Entry(2, book, 0, 1).End(), true},
+      {"FIP 0 with an item", RecordBuilder(0).Entry(1, book, 0, 0).End(), false},
+      {"FIP on a free slot", RecordBuilder(5).Entry(1, book, 0, 0).End(), false},
+      {"FIP on the second item", RecordBuilder(2).Entry(1, book, 2, 0).Entry(2, book, 0, 1).End(), false},
+      {"FIP heads a floor pile", RecordBuilder(1).Entry(1, book, 0, cell).End(), false},
+      {"a floor pile beside the main pile", RecordBuilder(1).Entry(1, book, 0, 0).Entry(2, book, 0, cell).End(),
+       false},
+      {"a second main pile", RecordBuilder(1).Entry(1, book, 0, 0).Entry(2, book, 0, 0).End(), false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PileClass target{&mask};
-    target.SetCapacity(20);
+    PileClass pack{&mask};
+    pack.SetCapacity(20);
     BinReader r(c.bytes);
-    EXPECT_FALSE(target.Load(g, r));
-    EXPECT_EQ(target.FIP, 0);
-    for (Integer i = 1; i <= 20; ++i) EXPECT_EQ(target.Slot(i).Kind, 0) << i;
+    EXPECT_EQ(pack.Load(g, r, StoreRecord::Pack), c.packLoads);
+    if (!c.packLoads) {
+      EXPECT_EQ(pack.FIP, 0);
+      for (Integer i = 1; i <= 20; ++i) EXPECT_EQ(pack.Slot(i).Kind, 0) << i;
+    }
+    // Every one of them is a sound level record, and its FIP is kept.
+    PileClass floor{&mask};
+    floor.SetCapacity(20);
+    BinReader fr(c.bytes);
+    ASSERT_TRUE(floor.Load(g, fr, StoreRecord::Level));
+    BinWriter w;
+    floor.Save(w);
+    EXPECT_EQ(w.Bytes(), c.bytes);
+  }
+
+  // A level as play leaves it: the newest pile's head taken, so FIP names a
+  // freed slot; then the slot reused at the end of another pile.
+  const Integer first = FloorPile(2, 2, {Item(kBook), Item(kSword)});
+  FloorPile(3, 4, {Item(kPotion)});
+  const Integer fip = store.FIP;
+  store.Remove(g, fip, -1);
+  for (const bool reused : {false, true}) {
+    SCOPED_TRACE(reused ? "FIP on a reused slot" : "FIP on a freed slot");
+    if (reused) {
+      ASSERT_EQ(store.AddItem(g, Item(kBook), first), fip);
+      ASSERT_NE(store.PrevLink(fip), 0);
+    }
+    ASSERT_EQ(store.FIP, fip);
+    const std::string bytes = Saved();
+    PileClass level{&mask};
+    level.SetCapacity(20);
+    BinReader r(bytes);
+    ASSERT_TRUE(level.Load(g, r, StoreRecord::Level));
+    EXPECT_EQ(level.FIP, fip);
+    BinWriter w;
+    level.Save(w);
+    EXPECT_EQ(w.Bytes(), bytes);
   }
 }
 

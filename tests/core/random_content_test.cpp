@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/item_kinds.h"
 #include "content/records.h"
@@ -76,29 +77,91 @@ TEST_F(ItemKindChoice, SpecialKindsAreSkippedWithoutADraw) {
   EXPECT_EQ(g.rng.Draws() - before, 1u);
 }
 
-TEST_F(ItemKindChoice, FailedClassesStaySetAside) {
+TEST_F(ItemKindChoice, KindsOfWeightZeroAreNoCandidates) {
+  Set(14, kClassScroll, 2, 0, 0);  // in the window, frequency 0
+  // Three levels above the window: Round(1 x e^(0.4 - 1.8)) = 0.
+  Set(15, kClassWand, 7, 1, 0);
+  struct Case {
+    const char* what;
+    Byte cls;
+    std::vector<Single> draws;
+  };
+  // The asked class fails and the next class draw (0.99 of what is left)
+  // lands on the missiles; kind 12 is refused (0.99), and a roll of 9 of 40
+  // picks kind 10.
+  const Case cases[] = {
+      {"frequency 0 in the window", kClassScroll, {0.99f, 0.99f, 0.2f}},
+      // Kind 15 still has its far-level draw, though it cannot be admitted.
+      {"far-level weight that rounds to 0", kClassWand, {0.0f, 0.99f, 0.99f, 0.2f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = g.rng.Draws();
+    for (const Single d : c.draws) g.rng.Script({d});
+    EXPECT_EQ(RandItemKind(g, 1, 4, c.cls, 0, 0, 0, 0), 10);
+    EXPECT_EQ(g.rng.Draws() - before, c.draws.size());
+    EXPECT_TRUE(g.rng.ScriptEmpty());
+  }
+  for (Long seed = 1; seed <= 200; ++seed) {
+    g.rng.Seed(seed);
+    for (const Byte code : {kClassScroll, kClassWand, Byte{20}}) {
+      const Integer k = RandItemKind(g, 1, 4, code, 0, 0, 0, 0);
+      EXPECT_TRUE(k != 14 && k != 15) << "seed " << seed << " code " << int(code);
+    }
+  }
+}
+
+TEST_F(ItemKindChoice, AFailedClassIsLeftOutOfTheNextClassDrawOnly) {
   std::set<Integer> anyClass;
-  std::set<Integer> notAmmo;
-  std::set<Integer> notPotion;
   std::set<Integer> notScroll;
   for (Long seed = 1; seed <= 200; ++seed) {
     g.rng.Seed(seed);
     anyClass.insert(RandItemKind(g, 0, 4, 60, 0, 0, 0, 0));
     // Scrolls have no kinds: another class is drawn in their place.
     notScroll.insert(RandItemKind(g, 1, 4, kClassScroll, 0, 0, 0, 0));
-    notPotion.insert(RandItemKind(g, 1, 4, kClassPotion + 10, 0, 0, 0, 0));
-    notAmmo.insert(RandItemKind(g, 1, 4, kClassAmmo + 10, 0, 0, 0, 0));
   }
   // Class 2 (weight 0) is never drawn, though all its kinds are in the window.
   for (Integer k : anyClass) EXPECT_NE(g.items.Kind(k).ItemClass, kClassMisc) << k;
-  EXPECT_EQ(notAmmo, (std::set<Integer>{13}));
   EXPECT_EQ(notScroll, (std::set<Integer>{10, 11, 12, 13}));
-  for (Integer k : notPotion) EXPECT_EQ(g.items.Kind(k).ItemClass, kClassAmmo) << k;
 
-  // Nothing fits anywhere: 0, not a kind of the excluded class, and no endless retry.
-  EXPECT_EQ(RandItemKind(g, 7, 7, kClassAmmo + 10, 0, 0, 0, 0), 0);
-  EXPECT_EQ(RandItemKind(g, 7, 7, kClassPotion, 0, 0, 0, 9), 0);
-  EXPECT_EQ(RandItemKind(g, 7, 7, 20, 0, 0, 0, 9), 0);
+  struct Case {
+    const char* what;
+    Byte code, level;  // the window is level..level
+    std::vector<Single> draws;
+    Integer want;
+  };
+  const Case cases[] = {
+      // Missiles fail (kinds 10 and 11 lie below, kind 12 is refused), then
+      // potions (kind 13 lies below); the missiles come again and kind 12 is
+      // admitted by its new far-level draw.
+      {"a class may come again after another failed",
+       kClassAmmo, 5, {0.0f, 0.0f, 0.99f, 0.5f, 0.0f, 0.99f, 0.0f, 0.0f, 0.0f, 0.5f}, 12},
+      // Not missiles: weapons come (0.0) and fail; the next draw leaves out
+      // only the weapons and gives missiles (0.99), whose kinds above the
+      // window are refused.
+      {"the class asked away may come after a failure",
+       kClassAmmo + 10, 1, {0.0f, 0.99f, 0.99f, 0.99f, 0.5f}, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = g.rng.Draws();
+    for (const Single d : c.draws) g.rng.Script({d});
+    EXPECT_EQ(RandItemKind(g, c.level, c.level, c.code, 0, 0, 0, 0), c.want);
+    EXPECT_EQ(g.rng.Draws() - before, c.draws.size());
+    EXPECT_TRUE(g.rng.ScriptEmpty());
+  }
+}
+
+TEST_F(ItemKindChoice, GivesUpAfterAHundredFailedClassDraws) {
+  // Nothing but miscellany, which the class draw never gives: every pass
+  // fails with its class draw as its only draw.
+  for (int k = 10; k <= 13; ++k) Set(k, kClassMisc, 0, 0, 0);
+  for (const Byte code : {Byte{20}, Byte{kClassAmmo + 10}, Byte{kClassPotion}}) {
+    SCOPED_TRACE(int(code));
+    const auto before = g.rng.Draws();
+    EXPECT_EQ(RandItemKind(g, 7, 7, code, 0, 0, 0, 9), 0);
+    EXPECT_EQ(g.rng.Draws() - before, 100u);
+  }
 }
 
 struct AffixRoll : ::testing::Test {
@@ -200,6 +263,16 @@ TEST_F(AffixRoll, NoAffixesForUnwornKindsOrAnEmptyFirstRecord) {
   EXPECT_EQ(g.items.RolledSuffix, 1);
 }
 
+TEST_F(AffixRoll, AffixesOfWeightZeroAreNeverRolled) {
+  PutAffix(1, Affix{.Level = 2, .Weight = 0, .SlotMask = 1 << 7});
+  PutAffix(kAffixListLength + 1, Affix{.Level = 2, .Weight = 0, .SlotMask = 1 << 7});
+  g.rng.Script({RollOf(12, 135)});  // both asked for
+  RollAffixes(g, 20);
+  EXPECT_EQ(g.items.RolledPrefix, 0);
+  EXPECT_EQ(g.items.RolledSuffix, 0);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+}
+
 struct MonsterChoice : ::testing::Test {
   test::TestGame tg;
   Game& g = tg.g();
@@ -239,6 +312,31 @@ TEST_F(MonsterChoice, LevelPoolIsBuiltOnceAndKept) {
   g.world.LevelMonWeights.Reset();
   g.world.MonsterLevel = 50;
   EXPECT_EQ(RandMonsterKind(g, kinds, kLevelPool), 0);
+}
+
+TEST_F(MonsterChoice, KindsAndUniquesOfWeightZeroAreNeverDrawn) {
+  // Level 5: frequency 0; levels 4 and 6: Int(1 x 0.66) = 0 and
+  // Round(1 x 0.9) = 1; level 7: Round(2 x 0.2) = 0.
+  const MonsterOddsTable light{{}, {5, 0}, {4, 1}, {6, 1}, {7, 2}};
+  const auto before = g.rng.Draws();
+  EXPECT_EQ(RandMonsterKind(g, light, 5), 0);
+  EXPECT_EQ(g.rng.Draws(), before);
+
+  // The level pool of MonsterLevel 7 admits kind 1 (frequency 0) and, by its
+  // far-level draw, kind 2 at weight Round(1 x 0.2) = 0; both stay in the
+  // pool, and the draw from it gives 0 each time.
+  g.world.MonsterLevel = 7;
+  g.world.FarLevelChance = 0.32f;
+  const MonsterOddsTable pool{{}, {7, 0}, {5, 1}};
+  g.rng.Script({0.0f});
+  EXPECT_EQ(RandMonsterKind(g, pool, kLevelPool), 0);
+  EXPECT_EQ(g.world.LevelMonTypes.items, (std::vector<Integer>{0, 1, 2}));
+  EXPECT_EQ(g.world.LevelMonWeights.items, (std::vector<Integer>{0, 0, 0}));
+  EXPECT_EQ(RandMonsterKind(g, pool, kLevelPool), 0);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+
+  const MonsterOddsTable uniques{{}, {5, 0}, {4, 0}};
+  EXPECT_EQ(RandUnique(g, uniques, std::vector<Byte>(3, 0), 5), 0);
 }
 
 TEST_F(MonsterChoice, UniquesNotYetMadeWithinOneLevel) {
