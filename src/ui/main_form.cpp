@@ -64,24 +64,6 @@ bool IsNameChar(char32_t c) {
          (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё' || c == U' ' || c == U'-';
 }
 
-// Decodes UTF-8; false for a broken sequence.
-bool DecodeUtf8(std::string_view s, std::u32string& out) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-      const auto cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb >> 6) != 2) return false;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    out.push_back(c);
-    i += n;
-  }
-  return true;
-}
-
 }  // namespace
 
 // The save file of the character, or "" for a name that cannot be a file
@@ -89,10 +71,14 @@ bool DecodeUtf8(std::string_view s, std::u32string& out) {
 // letters, digits, blanks and hyphens.  Leading blanks are part of the name.
 std::string SaveFileOf(const std::string& playerName) {
   const std::string name = text::TrimRight(playerName);
-  std::u32string chars;
-  if (!DecodeUtf8(name, chars) || chars.empty() || chars.size() > 20) return "";
-  for (char32_t c : chars)
-    if (!IsNameChar(c)) return "";
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < name.size(); ++count) {
+    char32_t c = 0;
+    const std::size_t len = text::DecodeUtf8(name, i, c);
+    if (len == 0 || !IsNameChar(c)) return "";
+    i += len;
+  }
+  if (count == 0 || count > 20) return "";
   return std::string(kSaveFolder) + "/" + name + ".sav";
 }
 

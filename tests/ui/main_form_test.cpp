@@ -194,6 +194,8 @@ TEST(SaveFileOf, AcceptsOnlyNamesThatAreFileNames) {
       {"a\\b", ""},                 {"a/b", ""},                  {"ёжик", "Save/ёжик.sav"},
       {"abcdefghijklmnopqrst", "Save/abcdefghijklmnopqrst.sav"}, {"abcdefghijklmnopqrstu", ""},
       {"\xD0", ""},                 {"Bob   ", "Save/Bob.sav"},      {" ", ""},
+      // Overlong forms of "A" and "А" are not letters: such bytes never reach a path.
+      {"\xC1\x81", ""},             {"\xE0\x90\x90", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
