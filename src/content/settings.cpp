@@ -40,7 +40,7 @@ static_assert(BindingNamesDistinct());
 constexpr std::string_view kResetTitle = "Настройки";
 constexpr std::string_view kResetText =
     "Либо новая версия ужаснулась от старых настроек, либо ты сам что-то начудил в "
-    "Settings.ini!\nВ любом случае, настройке сброшены в дефолт.";
+    "Settings.ini!\nВ любом случае, настройки сброшены в дефолт.";
 
 std::string CutValue(const std::optional<std::string>& v) {
   if (!v) return std::string();

@@ -19,7 +19,7 @@ namespace {
 
 const std::string kResetText =
     "Либо новая версия ужаснулась от старых настроек, либо ты сам что-то начудил в "
-    "Settings.ini!\nВ любом случае, настройке сброшены в дефолт.";
+    "Settings.ini!\nВ любом случае, настройки сброшены в дефолт.";
 
 struct Key {
   std::string section, key, value;
