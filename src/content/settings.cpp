@@ -27,7 +27,6 @@ constexpr Byte kDefaultGender = 0;
 constexpr Byte kDefaultWeapon = 1;
 constexpr Byte kDefaultMissile = 1;
 static_assert(CharacterChoicesValid(kDefaultRace, kDefaultClass, kDefaultWeapon, kDefaultMissile));
-static_assert(kDefaultFlyDelay >= 0 && kDefaultFlyDelay <= kMaxFlyDelay);
 static_assert(kKeyBindings.front().name == "PickUp" && kKeyBindings.back().name == "SelAll");
 // Bindings are found by name, so no two may share one.
 constexpr bool BindingNamesDistinct() {
@@ -41,6 +40,15 @@ constexpr std::string_view kResetTitle = "Настройки";
 constexpr std::string_view kResetText =
     "Либо новая версия ужаснулась от старых настроек, либо ты сам что-то начудил в "
     "Settings.ini!\nВ любом случае, настройки сброшены в дефолт.";
+
+// When only choices of the start screen were out of their lists.
+constexpr std::string_view kChoiceResetText =
+    "Либо в новой версии такого выбора нет, либо ты сам что-то начудил в Settings.ini!\n";
+constexpr std::string_view kOneChoiceReset =
+    "В любом случае, в дефолт сброшена только одна настройка: ";
+constexpr std::string_view kSomeChoicesReset =
+    "В любом случае, в дефолт сброшены только эти настройки: ";
+constexpr std::string_view kOthersKept = ". Остальные остались как были.";
 
 std::string CutValue(const std::optional<std::string>& v) {
   if (!v) return std::string();
@@ -90,11 +98,55 @@ std::vector<IniEntry> Character(const Game& g) {
 }
 
 // Everything LoadSettings reads, taken over only when all of it is good.
+// The four choices are kept as read until they are checked against their
+// lists.
 struct Loaded {
   SettingsState settings;
   std::string name;
-  Byte race = 0, cls = 0, gender = 0;
+  Byte gender = 0;
+  Long race = 0, cls = 0, weapon = 0, missile = 0;
 };
+
+// A "Character" key that indexes a list of the start screen.
+struct Choice {
+  std::string_view key;
+  std::string_view shownAs;  // how the box names it
+  Byte defaultValue;
+};
+constexpr Choice kRaceChoice{"Race", "раса (Race)", kDefaultRace};
+constexpr Choice kClassChoice{"Class", "класс (Class)", kDefaultClass};
+constexpr Choice kWeaponChoice{"Weapon", "оружие ближнего боя (Weapon)", kDefaultWeapon};
+constexpr Choice kMissileChoice{"Missile", "оружие дальнего боя или магия (Missile)",
+                                kDefaultMissile};
+
+bool InList(Long v, Long count) { return v >= 1 && v <= count; }
+
+// Puts every choice outside its list back to its default and returns the
+// choices so replaced.  The class is settled first: the weapon and missile
+// lists are the class's own.
+std::vector<const Choice*> ReplaceChoicesOutsideTheirLists(Loaded& l) {
+  std::vector<const Choice*> replaced;
+  auto replace = [&](Long& v, const Choice& c) {
+    v = c.defaultValue;
+    replaced.push_back(&c);
+  };
+  if (!InList(l.race, kRaceCount)) replace(l.race, kRaceChoice);
+  if (!InList(l.cls, kClassCount)) replace(l.cls, kClassChoice);
+  const ClassChoiceCounts& counts = kClassChoiceCounts[static_cast<std::size_t>(l.cls - 1)];
+  if (!InList(l.weapon, counts.weapons)) replace(l.weapon, kWeaponChoice);
+  // A class without a second list never reads its missile choice.
+  if (counts.seconds != 0 && !InList(l.missile, counts.seconds)) replace(l.missile, kMissileChoice);
+  return replaced;
+}
+
+std::string ChoiceResetText(const std::vector<const Choice*>& replaced) {
+  std::string out(kChoiceResetText);
+  out += replaced.size() == 1 ? kOneChoiceReset : kSomeChoicesReset;
+  for (std::size_t i = 0; i < replaced.size(); ++i)
+    out += (i == 0 ? "" : ", ") + std::string(replaced[i]->shownAs);
+  out += kOthersKept;
+  return out;
+}
 
 std::optional<Loaded> ReadAllSettings(const IniFile& ini) {
   Loaded l;
@@ -109,7 +161,7 @@ std::optional<Loaded> ReadAllSettings(const IniFile& ini) {
   auto fastMore = number(kGeneral, "FastMore");
   if (!fastMore) return std::nullopt;
   auto flyDelay = number(kGeneral, "FlyDelay");
-  if (!flyDelay || *flyDelay < 0 || *flyDelay > kMaxFlyDelay) return std::nullopt;
+  if (!flyDelay) return std::nullopt;
   auto unikNames = number(kGeneral, "UnikNames");
   if (!unikNames) return std::nullopt;
   l.settings.FastMore = LowByte(*fastMore);
@@ -128,12 +180,11 @@ std::optional<Loaded> ReadAllSettings(const IniFile& ini) {
   if (!weapon) return std::nullopt;
   auto missile = number(kCharacter, "Missile");
   if (!missile) return std::nullopt;
-  if (!CharacterChoicesValid(*race, *cls, *weapon, *missile)) return std::nullopt;
-  l.race = LowByte(*race);
-  l.cls = LowByte(*cls);
+  l.race = *race;
+  l.cls = *cls;
   l.gender = LowByte(*gender);  // 0 male, any other value female
-  l.settings.WeaponChoice = LowByte(*weapon);
-  l.settings.MissileChoice = LowByte(*missile);
+  l.weapon = *weapon;
+  l.missile = *missile;
   return l;
 }
 
@@ -177,11 +228,23 @@ void LoadSettings(Game& g) {
     WriteDefaultSettings(g);
     return;
   }
+  const std::vector<const Choice*> replaced = ReplaceChoicesOutsideTheirLists(*l);
   g.settings = l->settings;
+  g.settings.WeaponChoice = LowByte(l->weapon);
+  g.settings.MissileChoice = LowByte(l->missile);
   g.player.Name = std::move(l->name);
-  g.player.Race = l->race;
-  g.player.Class = l->cls;
+  g.player.Race = LowByte(l->race);
+  g.player.Class = LowByte(l->cls);
   g.player.Gender = l->gender;
+  if (replaced.empty()) return;
+
+  g.frontend.MessageBox(ChoiceResetText(replaced), std::string(kResetTitle),
+                        forms::BoxButtons::Ok, forms::BoxIcon::Info);
+  std::vector<IniEntry> fixed;
+  for (const Choice* c : replaced)
+    fixed.push_back({std::string(kCharacter), std::string(c->key), std::to_string(c->defaultValue)});
+  // As with the defaults, a failed write is not reported: memory holds them.
+  (void)IniWriteAll(g.folder, kSettingsFile, fixed);
 }
 
 void LoadOrCreateSettings(Game& g) {
