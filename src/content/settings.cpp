@@ -1,6 +1,8 @@
 #include "content/settings.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/game.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr std::string_view kControls = "Controls";
 constexpr std::string_view kGeneral = "General";
 constexpr std::string_view kCharacter = "Character";
+// The order of a new file, which every rewrite restores.
+constexpr std::array<std::string_view, 3> kSectionOrder{kControls, kGeneral, kCharacter};
 
 // A value never comes back longer than this.
 constexpr std::size_t kMaxIniValue = 119;
@@ -197,7 +201,12 @@ std::string ReadIni(const Game& g, std::string_view section, std::string_view ke
 
 Integer WriteIni(const Game& g, std::string_view section, std::string_view key,
                  std::string_view value, std::string_view file) {
-  return IniWrite(g.folder, file, section, key, value) ? 1 : 0;
+  const bool settings = text::EqualNoCase(file, kSettingsFile);
+  return IniWrite(g.folder, file, section, key, value,
+                  settings ? std::span<const std::string_view>(kSectionOrder)
+                           : std::span<const std::string_view>())
+             ? 1
+             : 0;
 }
 
 void WriteDefaultSettings(Game& g) {
@@ -215,7 +224,7 @@ void WriteDefaultSettings(Game& g) {
   std::vector<IniEntry> all = ControlsAndGeneral(g.settings);
   for (IniEntry& e : Character(g)) all.push_back(std::move(e));
   // A failed write is not reported: the defaults are in memory all the same.
-  (void)IniWriteAll(g.folder, kSettingsFile, all);
+  (void)IniWriteAll(g.folder, kSettingsFile, all, kSectionOrder);
 }
 
 void LoadSettings(Game& g) {
@@ -244,7 +253,7 @@ void LoadSettings(Game& g) {
   for (const Choice* c : replaced)
     fixed.push_back({std::string(kCharacter), std::string(c->key), std::to_string(c->defaultValue)});
   // As with the defaults, a failed write is not reported: memory holds them.
-  (void)IniWriteAll(g.folder, kSettingsFile, fixed);
+  (void)IniWriteAll(g.folder, kSettingsFile, fixed, kSectionOrder);
 }
 
 void LoadOrCreateSettings(Game& g) {
@@ -253,11 +262,11 @@ void LoadOrCreateSettings(Game& g) {
 }
 
 void SaveSettings(Game& g) {
-  (void)IniWriteAll(g.folder, kSettingsFile, ControlsAndGeneral(g.settings));
+  (void)IniWriteAll(g.folder, kSettingsFile, ControlsAndGeneral(g.settings), kSectionOrder);
 }
 
 void SaveCharacterSettings(Game& g) {
-  (void)IniWriteAll(g.folder, kSettingsFile, Character(g));
+  (void)IniWriteAll(g.folder, kSettingsFile, Character(g), kSectionOrder);
 }
 
 }  // namespace mv

@@ -99,7 +99,8 @@ constexpr bool CharacterChoicesValid(Long race, Long cls, Long weapon, Long miss
 std::string ReadIni(const Game& g, std::string_view section, std::string_view key,
                     std::string_view file);
 // Writes a key, creating the file, section or key as needed; non-zero on
-// success.
+// success.  The settings file keeps the sections of a new file in their
+// order, one copy each.
 Integer WriteIni(const Game& g, std::string_view section, std::string_view key,
                  std::string_view value, std::string_view file);
 

@@ -363,6 +363,77 @@ TEST(Settings, SaveRewritesOnlyControlsAndGeneralValues) {
   EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
 }
 
+// The section headers of a file, top to bottom.
+std::vector<std::string> Headers(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t end = bytes.find("\r\n", i);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(i, end - i);
+    if (line.find('[') != std::string::npos) out.push_back(line);
+    i = end + 2;
+  }
+  return out;
+}
+
+TEST(Settings, AFileSavedAsUtf8WithItsMarkLoadsAndStaysUtf8) {
+  const std::string plain = ReadFixture("utf8-bom.ini");
+  ASSERT_EQ(plain.substr(0, 3), "\xEF\xBB\xBF");
+  // The second file is what a reset made of the first when the mark hid its
+  // [Controls]: the player's copy first, one with the defaults after it.
+  for (const char* fixture : {"utf8-bom.ini", "utf8-bom-doubled.ini"}) {
+    SCOPED_TRACE(fixture);
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, ReadFixture(fixture)));
+    LoadSettings(g);
+    EXPECT_TRUE(t.fe.Boxes().empty());
+    EXPECT_EQ(g.settings.KeyBinding("PickUp"), 71);
+    EXPECT_EQ(g.settings.KeyBinding("DR"), 78);
+    EXPECT_EQ(g.settings.KeyBinding("SelAll"), 65);
+    EXPECT_EQ(g.settings.UnikNames, 1);
+    EXPECT_EQ(g.player.Name, "Пётр");
+    EXPECT_EQ(g.player.Class, 3);
+    EXPECT_EQ(g.settings.MissileChoice, 2);
+
+    // Written back in UTF-8 behind the mark, with one [Controls].
+    ASSERT_TRUE(g.settings.SetKeyBinding("PickUp", 1071));
+    SaveSettings(g);
+    std::string want = plain;
+    want.replace(want.find("PickUp=71"), 9, "PickUp=1071");
+    EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
+    g.player.Name = "Вася";
+    SaveCharacterSettings(g);
+    want.replace(want.find("Name=Пётр"), std::string("Name=Пётр").size(), "Name=Вася");
+    EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
+  }
+}
+
+TEST(Settings, AMissingSectionIsWrittenBackInItsPlace) {
+  const std::vector<std::string> inOrder{"[Controls]", "[General]", "[Character]"};
+  {
+    // The player deleted [General]: the reset puts it between the others.
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, ReadFixture("no-general.ini")));
+    LoadSettings(g);
+    EXPECT_EQ(t.fe.Boxes().size(), 1u);
+    ExpectDefaults(g);
+    EXPECT_EQ(Headers(*g.folder.ReadAll(kSettingsFile)), inOrder);
+  }
+  {
+    // A section written by itself finds its place as well.
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, ReadFixture("no-general.ini")));
+    ASSERT_NE(WriteIni(g, "General", "FlyDelay", "80", "settings.ini"), 0);
+    const std::string after = *g.folder.ReadAll(kSettingsFile);
+    EXPECT_EQ(Headers(after), inOrder);
+    EXPECT_NE(after.find("PickUp=71\r\n"), std::string::npos);
+    EXPECT_EQ(IniRead(g.folder, kSettingsFile, "General", "FlyDelay"), "80");
+  }
+}
+
 TEST(Settings, SavedBindingsAndChoicesLoadBackByName) {
   test::TestGame t;
   Game& g = t.g();
