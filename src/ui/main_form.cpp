@@ -59,6 +59,19 @@ Long TimeOfDaySeed() {
   return static_cast<Long>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
 }
 
+// The current level ("Lev" & branch & "_" & depth, SaveLevel) and the game
+// (SaveGame), saved for the close.  False when nothing was saved, which the
+// player is told.
+bool SaveForClose(Game& g) {
+  // This version writes no save files yet: saying so beats closing as if the
+  // game had been saved.
+  g.frontend.MessageBox(
+      "Эта версия Морвольта пока не умеет сохранять игры. Игра не сохранена: она закончится "
+      "так же, как после ответа «Нет».",
+      "Сохранение", forms::BoxButtons::Ok, forms::BoxIcon::Warning);
+  return false;
+}
+
 bool IsNameChar(char32_t c) {
   return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
          (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё' || c == U' ' || c == U'-';
@@ -107,10 +120,9 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
   out.reply = AskYesNo(g, "Сохранить игру?");
   if (out.reply == Reply::NoAnswer && !out.asked) return out;
 
+  // The end record 254 of a running recording is written here, whatever the
+  // answer, once the recorder exists.
   if (out.reply == Reply::Yes) {
-    // The end record 254 of a running recording is written here once the
-    // recorder exists; the recording then stops.
-    if (g.core.DemoMode == 1) g.core.DemoMode = 0;
     const std::string save = SaveFileOf(g.player.Name);
     if (g.core.DemoMode == 3 && (save.empty() || g.folder.Exists(save))) {
       // A game continued from a recording never replaces the character's own save.
@@ -120,13 +132,16 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
                             "Сохранение", forms::BoxButtons::Ok, forms::BoxIcon::Warning);
       return out;
     }
-    // SaveLevel ("Lev" & branch & "_" & depth) and SaveGame join here with
-    // the save files; only a save that worked may set SavedFlag.
-    out.save = true;
-    ui.SavedFlag = -1;
-    return out;
+    if (SaveForClose(g)) {
+      out.saved = true;
+      if (g.core.DemoMode == 1) g.core.DemoMode = 0;  // the recording stops with the save
+      ui.SavedFlag = -1;
+      return out;
+    }
+    out.saveFailed = true;
   }
-  // No: the recording gets its end record 254 but stays on.
+  // No, or a "yes" that could not save (as long as this version writes no
+  // save files, "yes" ends like "no"): the recording stays on.
   ui.DeathCause = kDeathQuit;
   ui.SavedFlag = 0;
   return out;
