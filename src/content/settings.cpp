@@ -1,6 +1,8 @@
 #include "content/settings.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/game.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr std::string_view kControls = "Controls";
 constexpr std::string_view kGeneral = "General";
 constexpr std::string_view kCharacter = "Character";
+// The order of a new file, which every rewrite restores.
+constexpr std::array<std::string_view, 3> kSectionOrder{kControls, kGeneral, kCharacter};
 
 // A value never comes back longer than this.
 constexpr std::size_t kMaxIniValue = 119;
@@ -27,7 +31,6 @@ constexpr Byte kDefaultGender = 0;
 constexpr Byte kDefaultWeapon = 1;
 constexpr Byte kDefaultMissile = 1;
 static_assert(CharacterChoicesValid(kDefaultRace, kDefaultClass, kDefaultWeapon, kDefaultMissile));
-static_assert(kDefaultFlyDelay >= 0 && kDefaultFlyDelay <= kMaxFlyDelay);
 static_assert(kKeyBindings.front().name == "PickUp" && kKeyBindings.back().name == "SelAll");
 // Bindings are found by name, so no two may share one.
 constexpr bool BindingNamesDistinct() {
@@ -40,7 +43,16 @@ static_assert(BindingNamesDistinct());
 constexpr std::string_view kResetTitle = "Настройки";
 constexpr std::string_view kResetText =
     "Либо новая версия ужаснулась от старых настроек, либо ты сам что-то начудил в "
-    "Settings.ini!\nВ любом случае, настройке сброшены в дефолт.";
+    "Settings.ini!\nВ любом случае, настройки сброшены в дефолт.";
+
+// When only choices of the start screen were out of their lists.
+constexpr std::string_view kChoiceResetText =
+    "Либо в новой версии такого выбора нет, либо ты сам что-то начудил в Settings.ini!\n";
+constexpr std::string_view kOneChoiceReset =
+    "В любом случае, в дефолт сброшена только одна настройка: ";
+constexpr std::string_view kSomeChoicesReset =
+    "В любом случае, в дефолт сброшены только эти настройки: ";
+constexpr std::string_view kOthersKept = ". Остальные остались как были.";
 
 std::string CutValue(const std::optional<std::string>& v) {
   if (!v) return std::string();
@@ -90,11 +102,55 @@ std::vector<IniEntry> Character(const Game& g) {
 }
 
 // Everything LoadSettings reads, taken over only when all of it is good.
+// The four choices are kept as read until they are checked against their
+// lists.
 struct Loaded {
   SettingsState settings;
   std::string name;
-  Byte race = 0, cls = 0, gender = 0;
+  Byte gender = 0;
+  Long race = 0, cls = 0, weapon = 0, missile = 0;
 };
+
+// A "Character" key that indexes a list of the start screen.
+struct Choice {
+  std::string_view key;
+  std::string_view shownAs;  // how the box names it
+  Byte defaultValue;
+};
+constexpr Choice kRaceChoice{"Race", "раса (Race)", kDefaultRace};
+constexpr Choice kClassChoice{"Class", "класс (Class)", kDefaultClass};
+constexpr Choice kWeaponChoice{"Weapon", "оружие ближнего боя (Weapon)", kDefaultWeapon};
+constexpr Choice kMissileChoice{"Missile", "оружие дальнего боя или магия (Missile)",
+                                kDefaultMissile};
+
+bool InList(Long v, Long count) { return v >= 1 && v <= count; }
+
+// Puts every choice outside its list back to its default and returns the
+// choices so replaced.  The class is settled first: the weapon and missile
+// lists are the class's own.
+std::vector<const Choice*> ReplaceChoicesOutsideTheirLists(Loaded& l) {
+  std::vector<const Choice*> replaced;
+  auto replace = [&](Long& v, const Choice& c) {
+    v = c.defaultValue;
+    replaced.push_back(&c);
+  };
+  if (!InList(l.race, kRaceCount)) replace(l.race, kRaceChoice);
+  if (!InList(l.cls, kClassCount)) replace(l.cls, kClassChoice);
+  const ClassChoiceCounts& counts = kClassChoiceCounts[static_cast<std::size_t>(l.cls - 1)];
+  if (!InList(l.weapon, counts.weapons)) replace(l.weapon, kWeaponChoice);
+  // A class without a second list never reads its missile choice.
+  if (counts.seconds != 0 && !InList(l.missile, counts.seconds)) replace(l.missile, kMissileChoice);
+  return replaced;
+}
+
+std::string ChoiceResetText(const std::vector<const Choice*>& replaced) {
+  std::string out(kChoiceResetText);
+  out += replaced.size() == 1 ? kOneChoiceReset : kSomeChoicesReset;
+  for (std::size_t i = 0; i < replaced.size(); ++i)
+    out += (i == 0 ? "" : ", ") + std::string(replaced[i]->shownAs);
+  out += kOthersKept;
+  return out;
+}
 
 std::optional<Loaded> ReadAllSettings(const IniFile& ini) {
   Loaded l;
@@ -109,7 +165,7 @@ std::optional<Loaded> ReadAllSettings(const IniFile& ini) {
   auto fastMore = number(kGeneral, "FastMore");
   if (!fastMore) return std::nullopt;
   auto flyDelay = number(kGeneral, "FlyDelay");
-  if (!flyDelay || *flyDelay < 0 || *flyDelay > kMaxFlyDelay) return std::nullopt;
+  if (!flyDelay) return std::nullopt;
   auto unikNames = number(kGeneral, "UnikNames");
   if (!unikNames) return std::nullopt;
   l.settings.FastMore = LowByte(*fastMore);
@@ -128,12 +184,11 @@ std::optional<Loaded> ReadAllSettings(const IniFile& ini) {
   if (!weapon) return std::nullopt;
   auto missile = number(kCharacter, "Missile");
   if (!missile) return std::nullopt;
-  if (!CharacterChoicesValid(*race, *cls, *weapon, *missile)) return std::nullopt;
-  l.race = LowByte(*race);
-  l.cls = LowByte(*cls);
+  l.race = *race;
+  l.cls = *cls;
   l.gender = LowByte(*gender);  // 0 male, any other value female
-  l.settings.WeaponChoice = LowByte(*weapon);
-  l.settings.MissileChoice = LowByte(*missile);
+  l.weapon = *weapon;
+  l.missile = *missile;
   return l;
 }
 
@@ -146,7 +201,12 @@ std::string ReadIni(const Game& g, std::string_view section, std::string_view ke
 
 Integer WriteIni(const Game& g, std::string_view section, std::string_view key,
                  std::string_view value, std::string_view file) {
-  return IniWrite(g.folder, file, section, key, value) ? 1 : 0;
+  const bool settings = text::EqualNoCase(file, kSettingsFile);
+  return IniWrite(g.folder, file, section, key, value,
+                  settings ? std::span<const std::string_view>(kSectionOrder)
+                           : std::span<const std::string_view>())
+             ? 1
+             : 0;
 }
 
 void WriteDefaultSettings(Game& g) {
@@ -164,7 +224,7 @@ void WriteDefaultSettings(Game& g) {
   std::vector<IniEntry> all = ControlsAndGeneral(g.settings);
   for (IniEntry& e : Character(g)) all.push_back(std::move(e));
   // A failed write is not reported: the defaults are in memory all the same.
-  (void)IniWriteAll(g.folder, kSettingsFile, all);
+  (void)IniWriteAll(g.folder, kSettingsFile, all, kSectionOrder);
 }
 
 void LoadSettings(Game& g) {
@@ -177,11 +237,23 @@ void LoadSettings(Game& g) {
     WriteDefaultSettings(g);
     return;
   }
+  const std::vector<const Choice*> replaced = ReplaceChoicesOutsideTheirLists(*l);
   g.settings = l->settings;
+  g.settings.WeaponChoice = LowByte(l->weapon);
+  g.settings.MissileChoice = LowByte(l->missile);
   g.player.Name = std::move(l->name);
-  g.player.Race = l->race;
-  g.player.Class = l->cls;
+  g.player.Race = LowByte(l->race);
+  g.player.Class = LowByte(l->cls);
   g.player.Gender = l->gender;
+  if (replaced.empty()) return;
+
+  g.frontend.MessageBox(ChoiceResetText(replaced), std::string(kResetTitle),
+                        forms::BoxButtons::Ok, forms::BoxIcon::Info);
+  std::vector<IniEntry> fixed;
+  for (const Choice* c : replaced)
+    fixed.push_back({std::string(kCharacter), std::string(c->key), std::to_string(c->defaultValue)});
+  // As with the defaults, a failed write is not reported: memory holds them.
+  (void)IniWriteAll(g.folder, kSettingsFile, fixed, kSectionOrder);
 }
 
 void LoadOrCreateSettings(Game& g) {
@@ -190,11 +262,11 @@ void LoadOrCreateSettings(Game& g) {
 }
 
 void SaveSettings(Game& g) {
-  (void)IniWriteAll(g.folder, kSettingsFile, ControlsAndGeneral(g.settings));
+  (void)IniWriteAll(g.folder, kSettingsFile, ControlsAndGeneral(g.settings), kSectionOrder);
 }
 
 void SaveCharacterSettings(Game& g) {
-  (void)IniWriteAll(g.folder, kSettingsFile, Character(g));
+  (void)IniWriteAll(g.folder, kSettingsFile, Character(g), kSectionOrder);
 }
 
 }  // namespace mv

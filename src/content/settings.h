@@ -50,7 +50,7 @@ struct SettingsState {
     return a;
   }();
   Byte FastMore = 0;
-  Integer FlyDelay = 70;
+  Integer FlyDelay = 70;  // milliseconds a cell; 0 or less waits nothing
   Byte UnikNames = 0;
   Byte WeaponChoice = 1;
   Byte MissileChoice = 1;
@@ -94,16 +94,13 @@ constexpr bool CharacterChoicesValid(Long race, Long cls, Long weapon, Long miss
   return c.seconds == 0 || (missile >= 1 && missile <= c.seconds);
 }
 
-// Flight delays beyond this (milliseconds a cell) would freeze the game for
-// seconds per shot.
-inline constexpr Integer kMaxFlyDelay = 2000;
-
 // The value of a key, "" when the file, the section or the key is missing;
 // at most 119 characters, and nothing from a NUL on.
 std::string ReadIni(const Game& g, std::string_view section, std::string_view key,
                     std::string_view file);
 // Writes a key, creating the file, section or key as needed; non-zero on
-// success.
+// success.  The settings file keeps the sections of a new file in their
+// order, one copy each.
 Integer WriteIni(const Game& g, std::string_view section, std::string_view key,
                  std::string_view value, std::string_view file);
 
@@ -112,8 +109,11 @@ Integer WriteIni(const Game& g, std::string_view section, std::string_view key,
 // Name, Race, Class and Gender among them).
 void WriteDefaultSettings(Game& g);
 // Reads every key into memory.  A key that is missing or not a 16-bit
-// number, or a value outside the lists it indexes or outside 0..2000 for
-// FlyDelay, resets everything to the defaults after telling the player.
+// number resets everything to the defaults after telling the player.  A
+// race, class, weapon or missile choice outside the list it indexes is the
+// one value replaced by its default (in memory and in the file), after a box
+// that names it; the key bindings and the rest stay as the player left them.
+// FlyDelay is any 16-bit value: a negative delay waits nothing.
 void LoadSettings(Game& g);
 // Start-up: writes the defaults when there is no settings file, then loads.
 void LoadOrCreateSettings(Game& g);

@@ -1,5 +1,7 @@
 #include "platform/ini.h"
 
+#include <set>
+
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -34,8 +36,23 @@ std::size_t KeyEquals(std::string_view line) {
   return eq;
 }
 
-bool SameName(std::string_view cp1251, std::string_view utf8) {
-  return text::EqualNoCase(text::FromCp1251(cp1251), utf8);
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text with every byte that is not part of a UTF-8 character made '?'.
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const std::size_t len = text::DecodeUtf8(s, i, cp);
+    if (len == 0) {
+      out += '?';
+      ++i;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
 }
 
 bool HasAny(std::string_view s, std::string_view chars) {
@@ -48,6 +65,10 @@ constexpr std::string_view kLineBreaks("\r\n\0", 3);
 
 IniFile IniFile::Parse(std::string_view bytes) {
   IniFile f;
+  if (bytes.starts_with(kByteOrderMark)) {
+    f.utf8_ = true;
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::size_t e = bytes.find_first_of("\r\n", i);
@@ -64,6 +85,18 @@ IniFile IniFile::Parse(std::string_view bytes) {
     f.lines_.push_back(std::move(line));
   }
   return f;
+}
+
+std::string IniFile::Decode(std::string_view raw) const {
+  return utf8_ ? ValidUtf8(raw) : text::FromCp1251(raw);
+}
+
+std::string IniFile::Encode(std::string_view utf8) const {
+  return utf8_ ? ValidUtf8(utf8) : text::ToCp1251(utf8);
+}
+
+bool IniFile::SameName(std::string_view raw, std::string_view utf8) const {
+  return text::EqualNoCase(Decode(raw), utf8);
 }
 
 std::optional<std::size_t> IniFile::FindSection(std::string_view section) const {
@@ -93,7 +126,7 @@ std::optional<std::string> IniFile::Get(std::string_view section, std::string_vi
   std::string_view t = lines_[*at].text;
   std::string_view v = TrimBlanks(t.substr(t.find('=') + 1));
   if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-  return text::FromCp1251(v);
+  return Decode(v);
 }
 
 bool IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -102,7 +135,7 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
       HasAny(key, "=") || HasAny(section, kLineBreaks) || HasAny(section, "]") ||
       HasAny(value, kLineBreaks))
     return false;
-  const std::string val = text::ToCp1251(value);
+  const std::string val = Encode(value);
 
   auto header = FindSection(section);
   if (header) {
@@ -119,17 +152,75 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
       if (KeyEquals(lines_[i].text) != std::string::npos) last = i;
     if (lines_[last].end.empty()) lines_[last].end = "\r\n";
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last) + 1,
-                  Line{text::ToCp1251(key) + "=" + val, "\r\n"});
+                  Line{Encode(key) + "=" + val, "\r\n"});
     return true;
   }
   if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = "\r\n";
-  lines_.push_back(Line{"[" + text::ToCp1251(section) + "]", "\r\n"});
-  lines_.push_back(Line{text::ToCp1251(key) + "=" + val, "\r\n"});
+  lines_.push_back(Line{"[" + Encode(section) + "]", "\r\n"});
+  lines_.push_back(Line{Encode(key) + "=" + val, "\r\n"});
   return true;
 }
 
+void IniFile::Arrange(std::span<const std::string_view> order) {
+  // The file cut at its headers; the lines before the first header come first.
+  struct Block {
+    std::vector<Line> lines;
+    std::optional<std::size_t> place;  // in `order`
+  };
+  std::vector<Block> blocks(1);
+  for (Line& line : lines_) {
+    if (auto name = HeaderName(line.text)) {
+      Block b;
+      for (std::size_t i = 0; i < order.size() && !b.place; ++i)
+        if (SameName(*name, order[i])) b.place = i;
+      blocks.push_back(std::move(b));
+    }
+    blocks.back().lines.push_back(std::move(line));
+  }
+  // A key without regard to case, for the lines that hold one.
+  auto keyOf = [this](const Line& line) -> std::optional<std::string> {
+    const std::size_t eq = KeyEquals(line.text);
+    if (eq == std::string::npos) return std::nullopt;
+    return text::Upper(Decode(TrimBlanks(std::string_view(line.text).substr(0, eq))));
+  };
+
+  std::vector<Line> out = std::move(blocks[0].lines);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    // The first copy, then the keys that only later copies hold, after the
+    // first copy's last key line.
+    const Block* first = nullptr;
+    std::set<std::string> keys;
+    std::vector<const Line*> extra;
+    for (std::size_t b = 1; b < blocks.size(); ++b) {
+      if (blocks[b].place != i) continue;
+      if (first == nullptr) first = &blocks[b];
+      for (std::size_t k = 1; k < blocks[b].lines.size(); ++k) {
+        auto key = keyOf(blocks[b].lines[k]);
+        if (key && keys.insert(*key).second && first != &blocks[b])
+          extra.push_back(&blocks[b].lines[k]);
+      }
+    }
+    if (first == nullptr) continue;
+    std::size_t last = 0;
+    for (std::size_t k = 1; k < first->lines.size(); ++k)
+      if (keyOf(first->lines[k])) last = k;
+    for (std::size_t k = 0; k < first->lines.size(); ++k) {
+      out.push_back(first->lines[k]);
+      if (k == last)
+        for (const Line* line : extra) out.push_back(*line);
+    }
+  }
+  for (Block& b : blocks)
+    if (b.place == std::nullopt && &b != &blocks[0])
+      for (Line& line : b.lines) out.push_back(std::move(line));
+  // A line that was last may not be now.
+  for (std::size_t i = 0; i + 1 < out.size(); ++i)
+    if (out[i].end.empty()) out[i].end = "\r\n";
+  lines_ = std::move(out);
+}
+
 std::string IniFile::Bytes() const {
-  std::string out;
+  std::string out(utf8_ ? kByteOrderMark : std::string_view());
   for (const Line& l : lines_) out += l.text + l.end;
   return out;
 }
@@ -154,17 +245,21 @@ std::optional<std::string> IniRead(const GameFolder& folder, std::string_view fi
 }
 
 bool IniWrite(const GameFolder& folder, std::string_view file, std::string_view section,
-              std::string_view key, std::string_view value) {
-  return IniWriteAll(folder, file, {IniEntry{std::string(section), std::string(key),
-                                             std::string(value)}});
+              std::string_view key, std::string_view value,
+              std::span<const std::string_view> sectionOrder) {
+  return IniWriteAll(folder, file,
+                     {IniEntry{std::string(section), std::string(key), std::string(value)}},
+                     sectionOrder);
 }
 
 bool IniWriteAll(const GameFolder& folder, std::string_view file,
-                 const std::vector<IniEntry>& entries) {
+                 const std::vector<IniEntry>& entries,
+                 std::span<const std::string_view> sectionOrder) {
   auto ini = LoadForWrite(folder, file);
   if (!ini) return false;
   for (const IniEntry& e : entries)
     if (!ini->Set(e.section, e.key, e.value)) return false;
+  if (!sectionOrder.empty()) ini->Arrange(sectionOrder);
   return folder.WriteAtomic(file, ini->Bytes());
 }
 

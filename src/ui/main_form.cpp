@@ -59,27 +59,22 @@ Long TimeOfDaySeed() {
   return static_cast<Long>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
 }
 
+// The current level ("Lev" & branch & "_" & depth, SaveLevel) and the game
+// (SaveGame), saved for the close.  False when nothing was saved, which the
+// player is told.
+bool SaveForClose(Game& g) {
+  // This version writes no save files yet: saying so beats closing as if the
+  // game had been saved.
+  g.frontend.MessageBox(
+      "Эта версия Морвольта пока не умеет сохранять игры. Игра не сохранена: она закончится "
+      "так же, как после ответа «Нет».",
+      "Сохранение", forms::BoxButtons::Ok, forms::BoxIcon::Warning);
+  return false;
+}
+
 bool IsNameChar(char32_t c) {
   return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
          (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё' || c == U' ' || c == U'-';
-}
-
-// Decodes UTF-8; false for a broken sequence.
-bool DecodeUtf8(std::string_view s, std::u32string& out) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-      const auto cb = static_cast<unsigned char>(s[i + k]);
-      if ((cb >> 6) != 2) return false;
-      c = (c << 6) | (cb & 0x3F);
-    }
-    out.push_back(c);
-    i += n;
-  }
-  return true;
 }
 
 }  // namespace
@@ -89,10 +84,14 @@ bool DecodeUtf8(std::string_view s, std::u32string& out) {
 // letters, digits, blanks and hyphens.  Leading blanks are part of the name.
 std::string SaveFileOf(const std::string& playerName) {
   const std::string name = text::TrimRight(playerName);
-  std::u32string chars;
-  if (!DecodeUtf8(name, chars) || chars.empty() || chars.size() > 20) return "";
-  for (char32_t c : chars)
-    if (!IsNameChar(c)) return "";
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < name.size(); ++count) {
+    char32_t c = 0;
+    const std::size_t len = text::DecodeUtf8(name, i, c);
+    if (len == 0 || !IsNameChar(c)) return "";
+    i += len;
+  }
+  if (count == 0 || count > 20) return "";
   return std::string(kSaveFolder) + "/" + name + ".sav";
 }
 
@@ -121,10 +120,9 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
   out.reply = AskYesNo(g, "Сохранить игру?");
   if (out.reply == Reply::NoAnswer && !out.asked) return out;
 
+  // The end record 254 of a running recording is written here, whatever the
+  // answer, once the recorder exists.
   if (out.reply == Reply::Yes) {
-    // The end record 254 of a running recording is written here once the
-    // recorder exists; the recording then stops.
-    if (g.core.DemoMode == 1) g.core.DemoMode = 0;
     const std::string save = SaveFileOf(g.player.Name);
     if (g.core.DemoMode == 3 && (save.empty() || g.folder.Exists(save))) {
       // A game continued from a recording never replaces the character's own save.
@@ -134,13 +132,16 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
                             "Сохранение", forms::BoxButtons::Ok, forms::BoxIcon::Warning);
       return out;
     }
-    // SaveLevel ("Lev" & branch & "_" & depth) and SaveGame join here with
-    // the save files; only a save that worked may set SavedFlag.
-    out.save = true;
-    ui.SavedFlag = -1;
-    return out;
+    if (SaveForClose(g)) {
+      out.saved = true;
+      if (g.core.DemoMode == 1) g.core.DemoMode = 0;  // the recording stops with the save
+      ui.SavedFlag = -1;
+      return out;
+    }
+    out.saveFailed = true;
   }
-  // No: the recording gets its end record 254 but stays on.
+  // No, or a "yes" that could not save (as long as this version writes no
+  // save files, "yes" ends like "no"): the recording stays on.
   ui.DeathCause = kDeathQuit;
   ui.SavedFlag = 0;
   return out;

@@ -22,7 +22,8 @@ enum class CloseBy { User, Program };
 struct CloseOutcome {
   bool asked = false;        // "Сохранить игру?" was put to the player
   Reply reply = Reply::NoAnswer;
-  bool save = false;         // the game is to be saved
+  bool saved = false;        // the level and the game were saved
+  bool saveFailed = false;   // "yes", but nothing could be saved: the close went on as after "no"
   bool saveRefused = false;  // a game continued from a recording may not replace the save
 };
 

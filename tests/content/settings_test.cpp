@@ -19,7 +19,7 @@ namespace {
 
 const std::string kResetText =
     "Либо новая версия ужаснулась от старых настроек, либо ты сам что-то начудил в "
-    "Settings.ini!\nВ любом случае, настройке сброшены в дефолт.";
+    "Settings.ini!\nВ любом случае, настройки сброшены в дефолт.";
 
 struct Key {
   std::string section, key, value;
@@ -105,22 +105,14 @@ TEST(Settings, BadValueShowsOneBoxAndResetsEverything) {
       {{"Controls/SelAll", "A"}},
       {{"General/FlyDelay", "abc"}},
       {{"General/FlyDelay", "40000"}},  // beyond 16 bits
-      {{"General/FlyDelay", "2001"}},
-      {{"General/FlyDelay", "-1"}},
+      {{"General/FlyDelay", "-32769"}},
       {{"General/FastMore", "1.5"}},
       {{"General/UnikNames", std::nullopt}},
-      {{"Character/Race", "0"}},
-      {{"Character/Race", "6"}},
-      {{"Character/Race", "257"}},  // its low byte would pass for race 1
-      {{"Character/Class", "7"}},
+      {{"Character/Race", "70000"}},
       {{"Character/Gender", "x"}},
-      {{"Character/Weapon", "0"}},
-      {{"Character/Weapon", "6"}},                            // class 1 offers five
-      {{"Character/Class", "6"}, {"Character/Weapon", "3"}},  // class 6 offers two
-      {{"Character/Class", "2"}, {"Character/Missile", "4"}},
-      {{"Character/Class", "3"}, {"Character/Missile", "0"}},
-      {{"Character/Class", "6"}, {"Character/Missile", "11"}},
       {{"Character/Missile", std::nullopt}},
+      // An unreadable value wins over a choice outside its list.
+      {{"Character/Race", "9"}, {"Character/Class", ""}},
   };
   for (const auto& change : cases) {
     SCOPED_TRACE(change.begin()->first + "=" + change.begin()->second.value_or("(deleted)"));
@@ -174,6 +166,12 @@ TEST(Settings, ValuesThatLoadAsTheyAre) {
       {"General/FastMore", "257", [](const Game& g) { return g.settings.FastMore == 1; }},
       {"General/FlyDelay", "0", [](const Game& g) { return g.settings.FlyDelay == 0; }},
       {"General/FlyDelay", "2000", [](const Game& g) { return g.settings.FlyDelay == 2000; }},
+      // Any 16-bit delay is the player's (the settings dialog writes any
+      // positive one; a negative one waits nothing).
+      {"General/FlyDelay", "2500", [](const Game& g) { return g.settings.FlyDelay == 2500; }},
+      {"General/FlyDelay", "32767", [](const Game& g) { return g.settings.FlyDelay == 32767; }},
+      {"General/FlyDelay", "-1", [](const Game& g) { return g.settings.FlyDelay == -1; }},
+      {"General/FlyDelay", "-32768", [](const Game& g) { return g.settings.FlyDelay == -32768; }},
       {"General/UnikNames", "-32768", [](const Game& g) { return g.settings.UnikNames == 0; }},
       {"Controls/Look", "+3500", [](const Game& g) { return g.settings.KeyBinding("Look") == 3500; }},
       {"Character/Gender", "-1", [](const Game& g) { return g.player.Gender == 255; }},
@@ -191,11 +189,133 @@ TEST(Settings, ValuesThatLoadAsTheyAre) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value.substr(0, 10));
     test::TestGame t;
     Game& g = t.g();
-    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, SettingsFile({{c.key, c.value}})));
+    const std::string file = SettingsFile({{c.key, c.value}});
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, file));
     LoadSettings(g);
     EXPECT_TRUE(t.fe.Boxes().empty());
     EXPECT_TRUE(c.check(g));
+    EXPECT_EQ(g.folder.ReadAll(kSettingsFile), file);  // loading writes nothing
   }
+}
+
+TEST(Settings, ChoiceOutsideItsListReplacesOnlyThatValue) {
+  using Changes = std::map<std::string, std::optional<std::string>>;
+  struct Case {
+    Changes choices;
+    std::vector<std::string> replaced;  // keys back at 1, in the box's order
+  } cases[] = {
+      {{{"Character/Race", "9"}}, {"Race"}},
+      {{{"Character/Race", "0"}}, {"Race"}},
+      {{{"Character/Race", "257"}}, {"Race"}},  // its low byte would pass for race 1
+      {{{"Character/Class", "7"}}, {"Class"}},
+      {{{"Character/Weapon", "0"}}, {"Weapon"}},
+      {{{"Character/Weapon", "6"}}, {"Weapon"}},                            // class 1 offers five
+      {{{"Character/Class", "6"}, {"Character/Weapon", "3"}}, {"Weapon"}},  // class 6 offers two
+      {{{"Character/Class", "2"}, {"Character/Missile", "4"}}, {"Missile"}},
+      {{{"Character/Class", "3"}, {"Character/Missile", "0"}}, {"Missile"}},
+      {{{"Character/Class", "6"}, {"Character/Missile", "11"}}, {"Missile"}},
+      // The weapon is judged by the class it ends up with: 5 fits class 1.
+      {{{"Character/Race", "-3"}, {"Character/Class", "40"}, {"Character/Weapon", "5"}},
+       {"Race", "Class"}},
+      // Class 1 has no second list, so its missile choice stays.
+      {{{"Character/Class", "0"}, {"Character/Weapon", "6"}, {"Character/Missile", "7"}},
+       {"Class", "Weapon"}},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const auto& [key, value] : c.choices) trace += key + "=" + *value + " ";
+    SCOPED_TRACE(trace);
+    test::TestGame t;
+    Game& g = t.g();
+    // The player's own bindings and options around the stale choice.
+    Changes mine{{"Controls/Drop", "100"}, {"Controls/SelAll", "1065"},
+                 {"General/FlyDelay", "2500"}, {"General/FastMore", "1"},
+                 {"Character/Name", "Пётр"}, {"Character/Gender", "1"}};
+    Changes before = mine, after = mine;
+    before.insert(c.choices.begin(), c.choices.end());
+    after.insert(c.choices.begin(), c.choices.end());
+    for (const std::string& key : c.replaced) after["Character/" + key] = "1";
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, SettingsFile(before)));
+    LoadSettings(g);
+
+    ASSERT_EQ(t.fe.Boxes().size(), 1u);
+    const auto& box = t.fe.Boxes()[0];
+    EXPECT_EQ(box.title, "Настройки");
+    EXPECT_EQ(box.icon, forms::BoxIcon::Info);
+    for (const std::string& key : c.replaced)
+      EXPECT_NE(box.text.find("(" + key + ")"), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find("настройки сброшены в дефолт."), std::string::npos)
+        << "the box must not say that everything was reset";
+    // Only the replaced lines of the file change.
+    EXPECT_EQ(g.folder.ReadAll(kSettingsFile), SettingsFile(after));
+
+    EXPECT_EQ(g.settings.KeyBinding("Drop"), 100);
+    EXPECT_EQ(g.settings.KeyBinding("SelAll"), 1065);
+    EXPECT_EQ(g.settings.KeyBinding("PickUp"), 188);
+    EXPECT_EQ(g.settings.FlyDelay, 2500);
+    EXPECT_EQ(g.settings.FastMore, 1);
+    EXPECT_EQ(g.player.Name, "Пётр");
+    EXPECT_EQ(g.player.Gender, 1);
+    // What each choice holds now: the value read, or its default 1.
+    auto value = [&](const std::string& key) {
+      const auto it = after.find("Character/" + key);
+      return it == after.end() ? 1 : std::stoi(*it->second);
+    };
+    EXPECT_EQ(g.player.Race, value("Race"));
+    EXPECT_EQ(g.player.Class, value("Class"));
+    EXPECT_EQ(g.settings.WeaponChoice, value("Weapon"));
+    EXPECT_EQ(g.settings.MissileChoice, value("Missile"));
+
+    // The file is whole again: the next start says nothing.
+    test::TestGame next;
+    ASSERT_TRUE(next.g().folder.WriteAtomic(kSettingsFile, *g.folder.ReadAll(kSettingsFile)));
+    LoadSettings(next.g());
+    EXPECT_TRUE(next.fe.Boxes().empty());
+  }
+}
+
+TEST(Settings, AStaleRaceKeepsThePlayersKeys) {
+  test::TestGame t;
+  Game& g = t.g();
+  const std::string stale = ReadFixture("stale-race.ini");
+  ASSERT_FALSE(stale.empty());
+  ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, stale));
+  LoadSettings(g);
+  ASSERT_EQ(t.fe.Boxes().size(), 1u);
+  EXPECT_EQ(t.fe.Boxes()[0].text,
+            "Либо в новой версии такого выбора нет, либо ты сам что-то начудил в Settings.ini!\n"
+            "В любом случае, в дефолт сброшена только одна настройка: раса (Race). "
+            "Остальные остались как были.");
+  const struct {
+    const char* name;
+    Integer code;
+  } keys[] = {{"PickUp", 71}, {"U", 75}, {"DR", 78}, {"Kick", 1075}, {"Drop", 68}, {"SelAll", 65}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(g.settings.KeyBinding(k.name), k.code);
+  }
+  EXPECT_EQ(g.settings.FlyDelay, 2500);
+  EXPECT_EQ(g.player.Race, 1);
+  EXPECT_EQ(g.player.Class, 2);
+  EXPECT_EQ(g.settings.MissileChoice, 2);
+  std::string want = stale;
+  want.replace(want.find("Race=9"), 6, "Race=1");
+  EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
+}
+
+TEST(Settings, SeveralStaleChoicesAreNamedInOneBox) {
+  test::TestGame t;
+  Game& g = t.g();
+  ASSERT_TRUE(g.folder.WriteAtomic(
+      kSettingsFile, SettingsFile({{"Character/Class", "2"},
+                                   {"Character/Weapon", "9"},
+                                   {"Character/Missile", "0"}})));
+  LoadSettings(g);
+  ASSERT_EQ(t.fe.Boxes().size(), 1u);
+  EXPECT_EQ(t.fe.Boxes()[0].text,
+            "Либо в новой версии такого выбора нет, либо ты сам что-то начудил в Settings.ini!\n"
+            "В любом случае, в дефолт сброшены только эти настройки: оружие ближнего боя (Weapon), "
+            "оружие дальнего боя или магия (Missile). Остальные остались как были.");
 }
 
 TEST(Settings, ChoicesOfTheClassesWithASecondList) {
@@ -241,6 +361,77 @@ TEST(Settings, SaveRewritesOnlyControlsAndGeneralValues) {
   want.replace(want.find("PickUp = 71"), 11, "PickUp = 1071");
   want.replace(want.find("FlyDelay=40"), 11, "FlyDelay=120");
   EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
+}
+
+// The section headers of a file, top to bottom.
+std::vector<std::string> Headers(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t end = bytes.find("\r\n", i);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(i, end - i);
+    if (line.find('[') != std::string::npos) out.push_back(line);
+    i = end + 2;
+  }
+  return out;
+}
+
+TEST(Settings, AFileSavedAsUtf8WithItsMarkLoadsAndStaysUtf8) {
+  const std::string plain = ReadFixture("utf8-bom.ini");
+  ASSERT_EQ(plain.substr(0, 3), "\xEF\xBB\xBF");
+  // The second file is what a reset made of the first when the mark hid its
+  // [Controls]: the player's copy first, one with the defaults after it.
+  for (const char* fixture : {"utf8-bom.ini", "utf8-bom-doubled.ini"}) {
+    SCOPED_TRACE(fixture);
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, ReadFixture(fixture)));
+    LoadSettings(g);
+    EXPECT_TRUE(t.fe.Boxes().empty());
+    EXPECT_EQ(g.settings.KeyBinding("PickUp"), 71);
+    EXPECT_EQ(g.settings.KeyBinding("DR"), 78);
+    EXPECT_EQ(g.settings.KeyBinding("SelAll"), 65);
+    EXPECT_EQ(g.settings.UnikNames, 1);
+    EXPECT_EQ(g.player.Name, "Пётр");
+    EXPECT_EQ(g.player.Class, 3);
+    EXPECT_EQ(g.settings.MissileChoice, 2);
+
+    // Written back in UTF-8 behind the mark, with one [Controls].
+    ASSERT_TRUE(g.settings.SetKeyBinding("PickUp", 1071));
+    SaveSettings(g);
+    std::string want = plain;
+    want.replace(want.find("PickUp=71"), 9, "PickUp=1071");
+    EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
+    g.player.Name = "Вася";
+    SaveCharacterSettings(g);
+    want.replace(want.find("Name=Пётр"), std::string("Name=Пётр").size(), "Name=Вася");
+    EXPECT_EQ(g.folder.ReadAll(kSettingsFile), want);
+  }
+}
+
+TEST(Settings, AMissingSectionIsWrittenBackInItsPlace) {
+  const std::vector<std::string> inOrder{"[Controls]", "[General]", "[Character]"};
+  {
+    // The player deleted [General]: the reset puts it between the others.
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, ReadFixture("no-general.ini")));
+    LoadSettings(g);
+    EXPECT_EQ(t.fe.Boxes().size(), 1u);
+    ExpectDefaults(g);
+    EXPECT_EQ(Headers(*g.folder.ReadAll(kSettingsFile)), inOrder);
+  }
+  {
+    // A section written by itself finds its place as well.
+    test::TestGame t;
+    Game& g = t.g();
+    ASSERT_TRUE(g.folder.WriteAtomic(kSettingsFile, ReadFixture("no-general.ini")));
+    ASSERT_NE(WriteIni(g, "General", "FlyDelay", "80", "settings.ini"), 0);
+    const std::string after = *g.folder.ReadAll(kSettingsFile);
+    EXPECT_EQ(Headers(after), inOrder);
+    EXPECT_NE(after.find("PickUp=71\r\n"), std::string::npos);
+    EXPECT_EQ(IniRead(g.folder, kSettingsFile, "General", "FlyDelay"), "80");
+  }
 }
 
 TEST(Settings, SavedBindingsAndChoicesLoadBackByName) {

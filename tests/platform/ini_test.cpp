@@ -110,6 +110,45 @@ TEST(IniFile, RefusesWhatCannotStandInALine) {
   }
 }
 
+TEST(IniFile, AFileWithTheUtf8MarkIsUtf8) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string bytes = bom + "[Главное]\r\nИмя=Пётр\r\nСломано=a\xFF\xD0z\r\n";
+  IniFile ini = IniFile::Parse(bytes);
+  EXPECT_EQ(ini.Bytes(), bytes);
+  EXPECT_EQ(ini.Get("главное", "имя"), "Пётр");
+  EXPECT_EQ(ini.Get("Главное", "Сломано"), "a??z");  // never broken UTF-8 in memory
+  ASSERT_TRUE(ini.Set("Главное", "Имя", "Вася"));
+  ASSERT_TRUE(ini.Set("Другое", "Ключ", "ё"));
+  EXPECT_EQ(ini.Bytes(), bom + "[Главное]\r\nИмя=Вася\r\nСломано=a\xFF\xD0z\r\n[Другое]\r\nКлюч=ё\r\n");
+
+  // The mark counts only at the start; elsewhere it is a byte like any.
+  EXPECT_EQ(IniFile::Parse("[A]\r\n" + bom + "[B]\r\nk=1\r\n").Get("B", "k"), std::nullopt);
+  EXPECT_EQ(IniFile::Parse(bom).Bytes(), bom);
+}
+
+TEST(IniFile, ArrangeLeavesOneCopyOfEachSectionInOrder) {
+  const std::string_view order[] = {"A", "B", "C"};
+  const struct {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"in order already: every byte stays", "; top\r\n[a]\r\nx = 1 \r\n\r\n[B]\nb=2\r\n[Own]\r\no=3",
+       "; top\r\n[a]\r\nx = 1 \r\n\r\n[B]\nb=2\r\n[Own]\r\no=3"},
+      {"out of order, other sections after", "[C]\r\nc=1\r\n[Own]\r\no=1\r\n[A]\r\na=1",
+       "[A]\r\na=1\r\n[C]\r\nc=1\r\n[Own]\r\no=1\r\n"},
+      {"a later copy gives only its new keys", "[A]\r\na=1\r\n\r\n[B]\r\nb=1\r\n[a]\r\nA=2\r\nz=9\r\n; old\r\n",
+       "[A]\r\na=1\r\nz=9\r\n\r\n[B]\r\nb=1\r\n"},
+      {"three copies", "[B]\r\n[B]\r\nb=1\r\n[B]\r\nb=2\r\nc=3\r\n", "[B]\r\nb=1\r\nc=3\r\n"},
+      {"no sections", "k=1\r\n", "k=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFile ini = IniFile::Parse(c.before);
+    ini.Arrange(order);
+    EXPECT_EQ(ini.Bytes(), c.after);
+  }
+}
+
 TEST(IniFolder, WritesCreateThenUpdateTheFile) {
   test::TempDir dir;
   GameFolder folder(dir.path());

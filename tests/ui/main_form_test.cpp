@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 constexpr int kKeyN = 78, kKeyY = 89;
 
+// What "yes" to the close's question shows while no save can be written.
+constexpr const char* kCannotSave =
+    "Эта версия Морвольта пока не умеет сохранять игры. Игра не сохранена: она закончится "
+    "так же, как после ответа «Нет».";
+
 struct MainFormTest : test::GameOnAMap {
   fs::path At(const std::string& name) const { return tg.dir.path() / name; }
   void Put(const std::string& name, const std::string& bytes = "x") {
@@ -67,26 +72,27 @@ struct CloseCase {
   Integer savedFlag;
   Integer deathCause;  // it was 7 before the close
   bool saveKept;
-  bool refusedBox;
+  enum Box { kNone, kRefused, kNotSaved } box;
   Byte demoAfter;
 };
 
 TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
   const CloseCase cases[] = {
-      {"no game yet", 0, 0, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, true, false, 0},
-      {"yes saves", -1, 0, 0, kInputIdle, "Тоша", true, kKeyY, true, -1, 7, true, false, 0},
-      {"no quits: the save goes", -1, 0, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, false, 0},
-      {"trailing blanks name the same save", -1, 0, 0, kInputIdle, "Тоша  ", true, kKeyN, true, 0, 1, false, false, 0},
-      {"leading blanks name another character", -1, 0, 0, kInputIdle, " Тоша", true, kKeyN, true, 0, 1, true, false, 0},
-      {"a recording ends on yes", -1, 1, 0, kInputIdle, "Тоша", true, kKeyY, true, -1, 7, true, false, 0},
-      {"a recording goes on to the record on no", -1, 1, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, false, 1},
-      {"a replay asks nothing and keeps the save", -1, 2, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, true, false, 2},
-      {"debug games keep their save", -1, 0, 1, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, true, false, 0},
-      {"after the game is over nothing is asked", -1, 0, 0, kInputGameOver, "Тоша", true, kKeyN, false, 0, 7, false, false, 0},
-      {"a finished replay cannot replace the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 7, true, true, 3},
-      {"a finished replay saves where there is none", -1, 3, 0, kInputIdle, "Тоша", false, kKeyY, true, -1, 7, false, false, 3},
-      {"a finished replay's no keeps the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, true, false, 3},
-      {"a name that is no file name touches nothing", -1, 0, 0, kInputIdle, "../Тоша", true, kKeyN, true, 0, 1, true, false, 0},
+      {"no game yet", 0, 0, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, true, CloseCase::kNone, 0},
+      // Until this version can write a save, "yes" says so and ends like "no".
+      {"yes cannot save yet: it goes on as no", -1, 0, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 1, false, CloseCase::kNotSaved, 0},
+      {"no quits: the save goes", -1, 0, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, CloseCase::kNone, 0},
+      {"trailing blanks name the same save", -1, 0, 0, kInputIdle, "Тоша  ", true, kKeyN, true, 0, 1, false, CloseCase::kNone, 0},
+      {"leading blanks name another character", -1, 0, 0, kInputIdle, " Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 0},
+      {"a recording goes on after a yes that cannot save", -1, 1, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 1, false, CloseCase::kNotSaved, 1},
+      {"a recording goes on to the record on no", -1, 1, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, CloseCase::kNone, 1},
+      {"a replay asks nothing and keeps the save", -1, 2, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, true, CloseCase::kNone, 2},
+      {"debug games keep their save", -1, 0, 1, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 0},
+      {"after the game is over nothing is asked", -1, 0, 0, kInputGameOver, "Тоша", true, kKeyN, false, 0, 7, false, CloseCase::kNone, 0},
+      {"a finished replay cannot replace the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 7, true, CloseCase::kRefused, 3},
+      {"a finished replay cannot save yet where there is none", -1, 3, 0, kInputIdle, "Тоша", false, kKeyY, true, 0, 1, false, CloseCase::kNotSaved, 3},
+      {"a finished replay's no keeps the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 3},
+      {"a name that is no file name touches nothing", -1, 0, 0, kInputIdle, "../Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 0},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +123,17 @@ TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "прежнее");
     }
     EXPECT_TRUE(fs::exists(t.dir.path() / "Тоша.sav"));
-    EXPECT_EQ(t.fe.Boxes().size(), c.refusedBox ? 1u : 0u);
+    ASSERT_EQ(t.fe.Boxes().size(), c.box == CloseCase::kNone ? 0u : 1u);
+    if (c.box == CloseCase::kNotSaved) {
+      EXPECT_EQ(t.fe.Boxes()[0].text, kCannotSave);
+    } else if (c.box == CloseCase::kRefused) {
+      EXPECT_NE(t.fe.Boxes()[0].text.find("не может заменить"), std::string::npos);
+    }
+    for (const auto& box : t.fe.Boxes()) EXPECT_EQ(box.title, "Сохранение");
+    // Nothing claims a save: no level file, no save beside the kept one, no word of it.
+    EXPECT_TRUE(gg.folder.List("Save", "*.lev").empty());
+    EXPECT_EQ(gg.folder.List("Save", "*.sav").size(), c.saveKept ? 1u : 0u);
+    EXPECT_EQ(gg.ui.MsgField->Text().find("сохранена"), std::string::npos);
     EXPECT_EQ(gg.core.DemoMode, c.demoAfter);
   }
 }
@@ -156,7 +172,10 @@ TEST_F(MainFormTest, ACloseInsideAWaitIsActedOnOnceTheWaitHasUnwound) {
     EXPECT_LT(paused, 5000);
     EXPECT_TRUE(gg.ui.Unloaded);
     EXPECT_NE(gg.ui.MsgField->Text().find("Сохранить игру?"), std::string::npos);
-    EXPECT_EQ(gg.ui.SavedFlag, -1);
+    // The "yes" is heard: it says that no save can be written yet.
+    ASSERT_EQ(t.fe.Boxes().size(), 1u);
+    EXPECT_EQ(t.fe.Boxes()[0].text, kCannotSave);
+    EXPECT_EQ(gg.ui.SavedFlag, 0);
     EXPECT_FALSE(gg.ui.ClosePending);
     EXPECT_FALSE(gg.ui.NumberInput->Visible());
   }
@@ -194,6 +213,8 @@ TEST(SaveFileOf, AcceptsOnlyNamesThatAreFileNames) {
       {"a\\b", ""},                 {"a/b", ""},                  {"ёжик", "Save/ёжик.sav"},
       {"abcdefghijklmnopqrst", "Save/abcdefghijklmnopqrst.sav"}, {"abcdefghijklmnopqrstu", ""},
       {"\xD0", ""},                 {"Bob   ", "Save/Bob.sav"},      {" ", ""},
+      // Overlong forms of "A" and "А" are not letters: such bytes never reach a path.
+      {"\xC1\x81", ""},             {"\xE0\x90\x90", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -105,6 +105,7 @@ TEST(StatusBarLines, SpeedAndSharedWords) {
 StringTable PanelStrings() {
   StringTable t;
   t.Set(kBurdened, "|yНагружен");
+  t.Set(kOverloaded, "|rПерегружен");
   t.Set(2623, "|kНа земле");
   t.Set(2599, "|gОтравлен");
   return t;
@@ -148,12 +149,30 @@ TEST(UpdateStatusBar, RewritesThePanelInColourOneLineEach) {
 }
 
 TEST(UpdateStatusBar, WithoutAPanelDoesNothing) {
-  test::TestGame tg;
+  test::TestGame tg{PanelStrings()};
   Game& g = tg.g();
-  g.ui.StatusBar = nullptr;
+  auto& bar = static_cast<RichTextBox&>(*g.ui.StatusBar);
+  bar.Append("старое");
+  g.ui.MsgField->Append("сообщение");
   g.player.BurdenValue = 2;
-  UpdateStatusBar(g);  // must not touch a missing panel
-  SUCCEED();
+  g.player.Effect(15, 10, 0, 0);
+  const Long hunger = g.player.Hunger();
+
+  g.ui.StatusBar = nullptr;  // the window is gone, or not yet built
+  UpdateStatusBar(g);
+  // The lines go nowhere else: not into the detached panel, not into the
+  // message field, and the player is as he was.
+  EXPECT_EQ(bar.Text(), "старое");
+  EXPECT_EQ(g.ui.MsgField->Text(), "сообщение");
+  EXPECT_EQ(g.player.BurdenValue, 2);
+  EXPECT_EQ(g.player.GetEffect(15), 10);
+  EXPECT_EQ(g.player.Hunger(), hunger);
+  EXPECT_TRUE(tg.fe.Boxes().empty());
+
+  // The panel back, the same values show.
+  g.ui.StatusBar = &bar;
+  UpdateStatusBar(g);
+  EXPECT_EQ(bar.Text(), "Перегружен\r\nОтравлен\r\n");
 }
 
 }  // namespace
