@@ -32,6 +32,16 @@ file(WRITE ${WORK}/schema.toml "file = \"Small.dat\"\nlength = 2\n[[range]]\ntab
            "[[field]]\nname = \"A\"\ntype = \"integer\"\noffset = 0\nrequired = true\n")
 file(WRITE ${WORK}/bad.toml "[x.1]\nA = 1\nB = 2\n")
 expect_fault(records ${WORK}/bad.toml 3 ${WORK}/Small.dat ${RECORDS} ${WORK}/schema.toml ${WORK}/bad.toml ${WORK}/Small.dat)
+# Bytes the TOML reader once crashed on, and a schema too large to hold: our
+# own fault at the line, never a crash.
+file(WRITE ${WORK}/cyrillic.toml "[x.1]\nA = 1\nЖ = 1\n")
+expect_fault(records ${WORK}/cyrillic.toml 3 ${WORK}/Small.dat ${RECORDS} ${WORK}/schema.toml ${WORK}/cyrillic.toml
+             ${WORK}/Small.dat)
+file(WRITE ${WORK}/huge.toml "file = \"Small.dat\"\nlength = 40000\nfull_size = true\n[[range]]\ntable = \"x\"\n"
+           "first = 1\ncount = 1000000\n[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\ncount = 10000\n"
+           "default = 0\n")
+file(WRITE ${WORK}/one.toml "[x.1]\n")
+expect_fault(records ${WORK}/huge.toml 4 ${WORK}/Small.dat ${RECORDS} ${WORK}/huge.toml ${WORK}/one.toml ${WORK}/Small.dat)
 file(WRITE ${WORK}/good.toml "[x.2]\nA = -2\n")
 execute_process(COMMAND ${RECORDS} ${WORK}/schema.toml ${WORK}/good.toml ${WORK}/Small.dat RESULT_VARIABLE rc
                 ERROR_VARIABLE err)

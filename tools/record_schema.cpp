@@ -10,6 +10,8 @@
 namespace mv::tools {
 namespace {
 
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
 struct TypeInfo {
   FieldType type;
   std::string_view name;
@@ -195,6 +197,12 @@ Schema ParseSchema(std::string_view toml, std::string_view sourceName) {
 
   for (const toml::node& n : r.Tables(root, "range")) {
     RangeSpec range = ReadRange(r, *n.as_table());
+    // The compiler holds the whole file in memory; no game file comes near this.
+    if ((range.first + range.count - 1) * s.length > kMaxFileBytes) {
+      r.Fail(LineOf(n), "records " + std::to_string(range.first) + " to " + std::to_string(range.first + range.count - 1) +
+                            " of " + std::to_string(s.length) + " bytes would make a file of more than " +
+                            std::to_string(kMaxFileBytes >> 20) + " MiB");
+    }
     for (const RangeSpec& other : s.ranges) {
       if (other.table == range.table) r.Fail(LineOf(n), "table \"" + range.table + "\" has a range already");
       if (range.first < other.first + other.count && other.first < range.first + range.count) {

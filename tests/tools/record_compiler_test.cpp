@@ -160,6 +160,55 @@ TEST(RecordCompiler, FaultsNameTheSourceLine) {
   }
 }
 
+// Bytes that toml++ 3.3 crashed on are refused before it reads them, at
+// their line; the same characters inside strings and comments are fine.
+TEST(RecordCompiler, BytesTheTomlReaderMustNotSeeAreRefusedAtTheirLine) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string source;
+    const char* fault;  // "" when it compiles
+  } cases[] = {
+      {"a Cyrillic bare key", "[kind.1]\nPrice = 1\nЖ = 1\n", "a.toml:3: character U+0416 (\"Ж\") outside a string"},
+      {"a Cyrillic letter after a value", "[kind.1]\nPrice = 1Ж\n", "a.toml:2: character U+0416"},
+      {"a NUL in a table header", "[kind.1\0]\nPrice = 1\n"s, "a.toml:1: control character U+0000"},
+      {"a NUL in a string", "[kind.1]\nPrice = 1\nName = \"a\0\"\n"s, "a.toml:3: control character U+0000"},
+      {"a form feed in a comment", "# a\fb\n[kind.1]\nPrice = 1\n", "a.toml:1: control character U+000C"},
+      {"a lone CR", "[kind.1]\rPrice = 1\n", "a.toml:1: control character U+000D"},
+      {"a byte that is not UTF-8", "[kind.1]\nPrice = 1\n# \xE9t\xE9\n", "a.toml:3: byte 0xE9 is not UTF-8"},
+      {"after a multi-line string", "[kind.1]\nName = \"\"\"\nЖ\"\"\"\"\"\nPrice = 1\nЖ = 2\n",
+       "a.toml:5: character U+0416"},
+      {"after an escaped backslash", "[kind.1]\nName = \"\\\\\"\nЖ = 1\n", "a.toml:3: character U+0416"},
+      {"letters in strings, comments and quoted keys", "# Мечи\n[kind.1]  # первый\nName = \"Меч\"\nPrice = 1\n", ""},
+      {"an escaped quote keeps the string open", "[kind.1]\nName = \"\\\"Ж\"\nPrice = 1\n", ""},
+      {"a literal string", "[kind.1]\nName = 'Ж\\'\nPrice = 1\n", ""},
+      {"CR LF line ends and a byte-order mark", "\xEF\xBB\xBF[kind.1]\r\nName = \"Ж\"\r\nPrice = 1\r\n", ""},
+  };
+  const Schema named = ParseSchema(kNamedSchema, "named.toml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      CompileRecords(named, c.source, "a.toml");
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    if (*c.fault == 0) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    }
+  }
+  // The schema is read through the same gate.
+  std::string fault;
+  try {
+    ParseSchema("file = \"X.dat\"\nlength = 1\nЖ = 1\n", "s.toml");
+  } catch (const Fault& f) {
+    fault = f.what();
+  }
+  EXPECT_EQ(fault.rfind("s.toml:3: character U+0416", 0), 0u) << fault;
+}
+
 TEST(RecordCompiler, SeveralSourcesMakeOneFileWithEachRecordOnce) {
   const Schema schema = AffixSchema();
   const std::vector<RecordSource> split = {
@@ -247,6 +296,40 @@ TEST(RecordSchema, FaultsOfTheLayoutAreFound) {
       fault = f.what();
     }
     EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+}
+
+// The compiler builds the whole file in memory: a schema whose records could
+// make more than 64 MiB is refused at its range, not ended by bad_alloc.
+TEST(RecordSchema, AFileOfMoreThan64MiBIsRefusedAtItsRange) {
+  const std::string fields =
+      "[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\ncount = 10000\ndefault = 0\n"
+      "[[field]]\nname = \"B\"\ntype = \"long\"\noffset = 40000\ncount = 6384\ndefault = 0\n";
+  const struct {
+    const char* what;
+    const char* ranges;
+    const char* fault;  // "" when the schema is good
+  } cases[] = {
+      {"exactly 64 MiB", "[[range]]\ntable = \"x\"\nfirst = 1\ncount = 1024\n", ""},
+      {"one record more", "[[range]]\ntable = \"x\"\nfirst = 1\ncount = 1025\n",
+       "s.toml:4: records 1 to 1025 of 65536 bytes would make a file of more than 64 MiB"},
+      {"a range far out", "[[range]]\ntable = \"x\"\nfirst = 1\ncount = 2\n[[range]]\ntable = \"y\"\n"
+                          "first = 1000000\ncount = 1000000\n",
+       "s.toml:8: records 1000000 to 1999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      ParseSchema("file = \"X.dat\"\nlength = 65536\nfull_size = true\n" + std::string(c.ranges) + fields, "s.toml");
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    if (*c.fault == 0) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    }
   }
 }
 
