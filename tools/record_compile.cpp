@@ -41,8 +41,10 @@ class RecordWriter {
     }
     std::vector<bool> given(schema_.fields.size(), false);
     for (auto&& [k, v] : t) {
+      // Named apart: clang before 16 cannot capture a structured binding.
+      const std::string_view key = k.str();
       const auto it = std::find_if(schema_.fields.begin(), schema_.fields.end(),
-                                   [&](const FieldSpec& f) { return f.name == k.str(); });
+                                   [key](const FieldSpec& f) { return f.name == key; });
       if (it == schema_.fields.end()) {
         Fail(LineOf(k.source()), "unknown key \"" + std::string(k.str()) + "\" in " + what);
       }
@@ -203,8 +205,9 @@ CompiledRecords CompileRecords(const Schema& schema, const std::vector<RecordSou
     const RecordWriter& writer = writers[s];
     const toml::table root = ParseToml(sources[s].text, sources[s].name);
     for (auto&& [k, v] : root) {
+      const std::string_view key = k.str();  // clang before 16 cannot capture a structured binding
       const auto range = std::find_if(schema.ranges.begin(), schema.ranges.end(),
-                                      [&](const RangeSpec& r) { return r.table == k.str(); });
+                                      [key](const RangeSpec& r) { return r.table == key; });
       if (range == schema.ranges.end()) {
         writer.Fail(LineOf(k.source()), "unknown table \"" + std::string(k.str()) + "\"");
       }
