@@ -170,9 +170,8 @@ class RecordWriter {
     }
   }
 
-  // A whole number of a bits field: a number, or a list of bit names and numbers.
+  // The value of a list of bit names and numbers.
   std::uint32_t Bits(const FieldSpec& f, const toml::node& v, const std::string& name) const {
-    if (v.is_integer()) return static_cast<std::uint32_t>(v.as_integer()->get());
     std::uint32_t bits = 0;
     for (const toml::node& e : *v.as_array()) {
       if (e.is_integer() && e.as_integer()->get() >= 0 && e.as_integer()->get() <= 0xFFFFFFFFll) {
