@@ -2,7 +2,8 @@
 # tool with "file:line: message" and writes nothing, and the same inputs give
 # the same archive.
 #   cmake -DTEXTS=<mv-texts> -DRECORDS=<mv-records> -DPACK=<mv-pack>
-#         -DVALIDATE=<mv-validate> -DWORK=<scratch folder> -P check_content_tools.cmake
+#         -DVALIDATE=<mv-validate> -DWORK=<scratch folder> -DSOURCE=<project folder>
+#         -P check_content_tools.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -53,6 +54,25 @@ execute_process(COMMAND ${RECORDS} ${WORK}/schema.toml ${WORK}/good.toml ${WORK}
 if(rc EQUAL 0 OR EXISTS ${WORK}/Other.dat)
   message(FATAL_ERROR "records: wrote Other.dat from a schema that makes Small.dat")
 endif()
+
+# The monster schemas with the tool itself: a part of a table makes the full
+# file; as the whole table the same part is refused at its first gap.
+foreach(table IN ITEMS "monsters=Monsters.dat=246456=64" "uniques=Uniks.dat=18564=44")
+  string(REPLACE "=" ";" table ${table})
+  list(GET table 0 name)
+  list(GET table 1 file)
+  list(GET table 2 bytes)
+  list(GET table 3 gap_line)
+  set(schema ${SOURCE}/data/schemas/${name}.toml)
+  set(fixture ${SOURCE}/tests/fixtures/monsters/${name}_small.toml)
+  execute_process(COMMAND ${RECORDS} --partial ${schema} ${fixture} ${WORK}/${file} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  file(SIZE ${WORK}/${file} size)
+  if(NOT rc EQUAL 0 OR NOT size EQUAL bytes)
+    message(FATAL_ERROR "records: ${name}_small.toml gave ${rc} (${err}) and ${size} bytes, not ${bytes}")
+  endif()
+  file(REMOVE ${WORK}/${file} ${WORK}/${file}.map)
+  expect_fault(${name} ${fixture} ${gap_line} ${WORK}/${file} ${RECORDS} ${schema} ${fixture} ${WORK}/${file})
+endforeach()
 
 # The archive: the same files give the same bytes; a name too long is refused.
 execute_process(COMMAND ${PACK} ${WORK}/one.mrv ${WORK}/Small.dat ${WORK}/texts/10-a.txt RESULT_VARIABLE rc1)
