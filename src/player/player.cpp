@@ -16,14 +16,15 @@ constexpr Integer kPlayerImages[6][5] = {
 
 }  // namespace
 
+PlayerData::PlayerData(Game& game) : Pack(&game.piles.InvMask), game_(&game) {
+  Weapon.Weapons(kPlayerWeaponSlots);
+  Pack.Adding = [this](Integer ItAdr, Long Quantity) { Pack_Adding(ItAdr, Quantity); };
+  Pack.Removing = [this](Integer ItAdr, Long Quantity) { Pack_Removing(ItAdr, Quantity); };
+}
+
 Integer PlayerImageFor(int playerClass, int race) {
   if (playerClass < 1 || playerClass > 6 || race < 1 || race > 5) return 0;
   return kPlayerImages[playerClass - 1][race - 1];
-}
-
-Integer PlayerData::GetEffect(int id) const {
-  if (id < kFirstEffect || id > kLastEffect) return 0;
-  return EffectTable[static_cast<std::size_t>(id)];
 }
 
 void PlayerData::Effect(int id, Integer duration, Integer, Integer) {
@@ -38,16 +39,6 @@ Integer PlayerData::LOS() const {
   if (GetEffect(kEffBlind) > 0) return 2;
   if (game_->world.OnWorldMap()) return 3;
   return SightBase;
-}
-
-Integer PlayerData::Atr(int attribute, int mode) const {
-  if (attribute < 0 || attribute > 7 || mode < 0 || mode > 7) return 0;
-  return AtrTable[static_cast<std::size_t>(mode)][static_cast<std::size_t>(attribute)];
-}
-
-void PlayerData::SetAtr(int attribute, int mode, Integer value) {
-  if (attribute < 0 || attribute > 7 || mode < 0 || mode > 7) return;
-  AtrTable[static_cast<std::size_t>(mode)][static_cast<std::size_t>(attribute)] = value;
 }
 
 }  // namespace mv

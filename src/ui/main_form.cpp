@@ -141,7 +141,7 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
     return out;
   }
   // No: the recording gets its end record 254 but stays on.
-  ui.DeathCause = kDeathQuit;
+  g.core.DeathCause = kDeathQuit;
   ui.SavedFlag = 0;
   return out;
 }

@@ -38,9 +38,15 @@ struct ClockTest : ::testing::Test {
     g.world.CurDepth = 1;
     p.X = 10;
     p.Y = 10;
-    p.SetBaseSpeed(100);
+    SetSpeed(100);
     g.content.RelationTable[kHostile][1] = 1;
     g.content.RelationTable[kFriendly][1] = 4;
+  }
+  // The player's speed: Speed adds, so the fixture remembers what it gave.
+  Integer givenSpeed = 0;
+  void SetSpeed(Integer v) {
+    p.Speed(static_cast<Integer>(v - givenSpeed));
+    givenSpeed = v;
   }
   Monster& Mon(int slot, Integer speed = 100, Byte fraction = kHostile) {
     Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(slot)];
@@ -88,7 +94,7 @@ TEST_F(ClockTest, CostBuysTicksOfThePlayersSpeedAndCarriesTheRest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    p.SetBaseSpeed(c.speed);
+    SetSpeed(c.speed);
     p.RemEnergy = c.remBefore;
     PassTime(g, c.cost);
     EXPECT_EQ(g.ui.Label1->Caption(), c.chunk);
@@ -171,6 +177,7 @@ TEST_F(ClockTest, KnockDownRunsPronePassesDownToTwo) {
 }
 
 TEST_F(ClockTest, ParalysedAndKnockedDownTogether) {
+  p.Blocks = 0;  // no refill while helpless
   WatchPasses();
   p.Effect(kEffParalysed, 12, 0, 0);
   p.Effect(kEffProne, 4, 0, 0);
@@ -260,7 +267,7 @@ TEST_F(ClockTest, MonsterCountersAndRefills) {
 TEST_F(ClockTest, FastMonstersGainEnergyWithoutA16BitWrap) {
   // A 1750-unit action at speed 20 is a chunk of 88; 400 x 88 = 35200 would
   // wrap to -30336 as a 16-bit product.
-  p.SetBaseSpeed(20);
+  SetSpeed(20);
   Monster& m = Mon(1, 400);
   std::vector<Long> seen;
   g.combat.ActHook = [&](Monster& mm) {
