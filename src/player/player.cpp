@@ -29,7 +29,7 @@ constexpr Integer kPlayerImages[6][5] = {
 
 }  // namespace
 
-PlayerData::PlayerData(Game& game) : Pack(&game.piles.InvMask), game_(&game) {
+PlayerData::PlayerData(Game& game) : Weapon(game), Pack(&game.piles.InvMask), game_(&game) {
   Weapon.Weapons(kPlayerWeaponSlots);
   Pack.Adding = [this](Integer ItAdr, Long Quantity) { Pack_Adding(ItAdr, Quantity); };
   Pack.Removing = [this](Integer ItAdr, Long Quantity) { Pack_Removing(ItAdr, Quantity); };
