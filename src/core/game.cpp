@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "ui/main_window.h"
+#include "ui/window_link.h"
 
 namespace mv {
 
@@ -20,6 +21,7 @@ Game::Game(forms::Frontend& fe, GameFolder gameFolder, StringTable table)
     several = piles.FloorPiles.CalcItems(pile) >= 2;
     return (item.Known & kKnowKind) != 0 ? kind.Tile : kind.UnidTile;
   };
+  window = MakeMainWindowLink(*this);
   CreateMainWindow(*this);
 }
 

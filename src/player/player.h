@@ -8,31 +8,10 @@
 #include <array>
 #include <string>
 
+#include "combat/destroyer.h"
 #include "content/pile.h"
 #include "core/items.h"
 #include "platform/types.h"
-
-// ---------------------------------------------------------------------------
-// PLACEHOLDER for the attack object (combat/destroyer.h), which is being
-// written beside this class.  Only what the player's code touches is here;
-// it goes when the real header is merged.
-namespace mv {
-class Destroyer {
- public:
-  Byte CW = 0;
-  void Weapons(Byte NewVal) { slots_ = NewVal < 1 ? Byte{1} : NewVal; }
-  Byte Weapons() const { return slots_; }
-  Integer CritRate() const { return crit_[CW & 3]; }
-  void CritRate(Integer Delta) { crit_[CW & 3] = static_cast<Integer>(crit_[CW & 3] + Delta); }
-  Single ToHitMod() const { return 1.0f; }
-  Single DmgMod() const { return 1.0f; }
-
- private:
-  Byte slots_ = 1;
-  std::array<Integer, 4> crit_{};
-};
-}  // namespace mv
-// ---------------------------------------------------------------------------
 
 namespace mv {
 
