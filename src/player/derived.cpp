@@ -75,9 +75,10 @@ Integer PlayerData::Evasion() const {
   const double C = TalentLearned(g, kTalentIntDodge) ? std::pow(std::max(S - 2, 0.0), 1.4) * 0.035
                                                      : std::pow(std::max(S - 1, 0.0), 1.4) * 0.045;
   const double F = 1 - C;
-  const double dodge = std::floor(static_cast<double>(SkillOf(g, kSkillDodge).Derived1) * ArmorFactor);
-  const double agility = (static_cast<double>(ArmorFactor) * 2 + 1) * AgiEvasion / 3;
-  const long long E = static_cast<long long>(std::floor((dodge + agility) * F));
+  // The armour factor is a Single, and so are these two parts.
+  const Single dodge = std::floor(static_cast<Single>(SkillOf(g, kSkillDodge).Derived1) * ArmorFactor);
+  const Single agility = (ArmorFactor * 2 + 1) * static_cast<Single>(AgiEvasion) / 3;
+  const long long E = static_cast<long long>(std::floor(static_cast<double>(dodge + agility) * F));
   long long V = E + EvasionMod + 6;
   if (g.core.FakeStatsMode != 0) V -= HiddenEvasion;
   if (EffectTable[kEffProne] > 0) V /= 2;

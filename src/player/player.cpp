@@ -41,7 +41,9 @@ void PlayerData::Place(Integer NewX, Integer NewY) {
   if (w.OnMap(X, Y)) {
     MapCell& old = w.Cell(X, Y);
     old.SeenOccupant = -1;
-    old.Occupant = RemoveOccupant(g, old.Occupant, kOccupantPlayer);
+    // On a level just built or loaded the player stands on no cell yet:
+    // there is nothing to take off, and no fault to report.
+    if (old.Occupant <= kOccupantPlayer) old.Occupant = RemoveOccupant(g, old.Occupant, kOccupantPlayer);
   }
   X = NewX;
   Y = NewY;
