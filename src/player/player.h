@@ -10,6 +10,7 @@
 
 #include "combat/destroyer.h"
 #include "content/pile.h"
+#include "content/records.h"
 #include "core/items.h"
 #include "platform/types.h"
 
@@ -148,18 +149,27 @@ class PlayerData {
 
   // --- Experience, levels and attributes ----------------------------------
   // (experience.cpp, attributes.cpp)
+  // Experience gained (positive) or lost (negative); one gain may give
+  // several levels, a loss never takes one.
   void XP(Integer Delta);
+  // One cell of the attribute table; the total (mode 1) less its hidden part
+  // while FakeStatsMode is set.  0 outside the table.
   Integer Atr(int AtrID, int AtrMode) const;
+  // Adds Delta to one cell and applies what follows from it.
   void Atr(int AtrID, int AtrMode, Integer Delta);
-  // Stand-in until the attribute rules land: assigns one cell of the table.
-  void SetAtr(int attribute, int mode, Integer value);
 
   // --- Skills and talents --------------------------------------------------
   // (skills.cpp)
+  // Raises skill SkID (1..32) by Delta levels.
   void ChSkill(int SkID, Single Delta);
+  // Adds practice points; 1000 of them raise the skill once by its learning rate.
   void TrainSkill(int SkID, Integer i);
+  // 1 when talent i (1..14) is learned already or both its requirements are met.
   Byte CanLearnTalent(int i) const;
+  // Learns talent i, its cost already paid; a talent learned before gives
+  // the payment back instead.
   void LearnTalent(int i);
+  // The skill-point cost of talent i.
   Integer TalCost(int i) const;
 
   // --- Derived statistics, burden and hunger ------------------------------
@@ -226,6 +236,30 @@ class PlayerData {
   // The drain-resistance factor, 1 with no resistance, never below 0.
   double DrainFactor() const;
 
+  // --- Experience, levels and attributes (private) -------------------------
+  Integer& AtrCell(int mode, int id) { return AtrTable[static_cast<std::size_t>(mode)][static_cast<std::size_t>(id)]; }
+  Integer AtrCell(int mode, int id) const {
+    return AtrTable[static_cast<std::size_t>(mode)][static_cast<std::size_t>(id)];
+  }
+  // The move-cost penalty of the worn armour whose toughness requirement
+  // exceeds TO.
+  Long ArmourShortfall(Integer TO) const;
+  // The statistics an attribute's total drives, after a change of Delta.
+  void RecomputeAttribute(int AtrID, Long Delta);
+  void LevelUp();
+  // The attribute question of a level-up; false when the wait ended without
+  // an answer.
+  bool AskAttribute(int& P);
+  void RaiseChosenAttribute(int P);
+  void ShowExperience(Long Need);
+
+  // --- Skills and talents (private) -----------------------------------------
+  // The skill of code SkID, or nullptr outside 1..32.
+  Skill* SkillAt(int SkID) const;
+  // The derived values of a skill at its whole level.
+  void SkillDerived(int SkID);
+  bool TalentRequirement(Integer Code, Integer Value) const;
+
   Game* game_;
 
   // Private fields, in their stored order.
@@ -264,6 +298,36 @@ class PlayerData {
   Integer SightBase = 0;
   Byte LastAttackSpecial = 0;
 };
+
+// Keeps the attack object's current slot across an operation that selects
+// slots of its own, so that an attack in progress goes on with its slot.
+class KeepSlot {
+ public:
+  explicit KeepSlot(Destroyer& d) : d_(d), cw_(d.CW) {}
+  ~KeepSlot() { d_.CW = cw_; }
+  KeepSlot(const KeepSlot&) = delete;
+  KeepSlot& operator=(const KeepSlot&) = delete;
+
+ private:
+  Destroyer& d_;
+  Byte cw_;
+};
+
+// The experience needed from level L to the next: at least 1 (a curve of 0
+// would level up for ever), at most 32767.
+Integer ExperienceNeed(int L, Single ExpMod);
+
+// The attributes' codes: the Latin code and the letters of the level-up question.
+struct AttributeCodes {
+  const char* code;
+  const char* letters;
+};
+inline constexpr std::array<AttributeCodes, kAtrCount> kAttributeCodes{{
+    {"ST", "СЛ"}, {"IN", "УМ"}, {"WI", "ВЛ"}, {"DX", "ЛВ"}, {"TO", "ВН"}, {"AG", "БС"}, {"MA", "МА"}, {"PE", "ВС"},
+}};
+// The attribute an answer to the level-up question names: its code, its
+// letters or its digit, exactly.  False for anything else.
+bool AttributeCode(const std::string& answer, int& id);
 
 // The player's picture on the monster sheet for a class (1..6) and race
 // (1..5); 0 outside the table.

@@ -55,6 +55,8 @@ struct ClockTest : ::testing::Test {
     m.Fraction = fraction;
     return m;
   }
+  // Toughness drives the decay of recent damage: its total, set through the base.
+  void SetToughness(Integer total) { p.Atr(4, 2, static_cast<Integer>(total - p.Atr(4, 2))); }
   // A global event that is never re-armed, so it fires in every pass.
   void WatchPasses() {
     g.effects.Events.Register("Watch", [this](Integer, Integer, Integer, Integer) {
@@ -145,7 +147,7 @@ TEST_F(ClockTest, ParalysisRunsChunksOfTenWithoutRefillingBlocks) {
   WatchPasses();
   p.Effect(kEffParalysed, 25, 0, 0);
   p.Blocks = 3;
-  p.SetAtr(4, 1, 24);  // R = Round(24 / 30 * 1000 / 80) = 10 in every pass
+  SetToughness(24);  // R = Round(24 / 30 * 1000 / 80) = 10 in every pass
   p.HPLost = 100;
   PassTime(g, 1000);
   EXPECT_EQ(passes, (std::vector<Pass>{{"10", 25, 0, 3}, {"10", 15, 0, 3}, {"5", 5, 0, 3}}));
@@ -189,7 +191,7 @@ TEST_F(ClockTest, ParalysedAndKnockedDownTogether) {
 }
 
 TEST_F(ClockTest, RecentDamageDecaysUnlessThePlayerWasJustHit) {
-  p.SetAtr(4, 1, 24);
+  SetToughness(24);
   const struct {
     Integer atr, cost, before;
     bool wasHit;
@@ -205,7 +207,7 @@ TEST_F(ClockTest, RecentDamageDecaysUnlessThePlayerWasJustHit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "A " << c.atr << " cost " << c.cost << " hit " << c.wasHit);
-    p.SetAtr(4, 1, c.atr);
+    SetToughness(c.atr);
     p.HPLost = c.before;
     p.WasHit = c.wasHit;
     PassTime(g, c.cost);
