@@ -27,6 +27,13 @@ bool IsWeaponSkill(int s) { return s >= 1 && s <= 12; }
 
 Integer Rounded(double v) { return IntegerOf(RoundEven(v)); }
 
+// The whole part of a skill level.  Levels stay within 0..Cap by the rules;
+// a damaged one is read within the Integer range rather than converted out of it.
+Long WholeLevel(double level) {
+  if (!(level >= -32768.0)) return level > 0 ? 32767 : -32768;
+  return IntFloor(std::min(level, 32767.0));
+}
+
 // Learning a talent: the words it is announced with and the ability it readies.
 struct TalentEffect {
   int Talent;
@@ -70,11 +77,11 @@ void PlayerData::ChSkill(int SkID, Single Delta) {
   }
   const KeepSlot keep(Weapon);
   const Single level = s->Level;
-  const Long L0 = IntFloor(level);
+  const Long L0 = WholeLevel(level);
   // A raise past the next whole level counts half from there on; one that
   // lands exactly on it is a crossing as well.
   const bool past = static_cast<Single>(L0 + 1) - level < Delta;
-  const bool crossing = past || IntFloor(level + Delta) > L0;
+  const bool crossing = past || WholeLevel(level + Delta) > L0;
   const bool weapon = IsWeaponSkill(SkID) && crossing;
   if (weapon)
     for (int slot : kWeaponSkillSlots) ApplyWeaponSlot(slot, -1);
@@ -90,7 +97,7 @@ void PlayerData::ChSkill(int SkID, Single Delta) {
 
 void PlayerData::SkillDerived(int SkID) {
   Skill& s = *SkillAt(SkID);
-  const Long Li = IntFloor(s.Level);
+  const Long Li = WholeLevel(s.Level);
   const double L = static_cast<double>(Li);
   const auto pos = [](double x) { return x > 0 ? 1 : 0; };
   if (SkID >= 1 && SkID <= 3) {
@@ -110,7 +117,7 @@ void PlayerData::SkillDerived(int SkID) {
   } else if (SkID == kAthletics) {
     HPMax(IntegerOf(2 * Li + 2 - pos(L - 5) - pos(L - 10)));
     const double ag = AtrCell(kAtrTotal, kAtrAG);
-    BaseSpeed = Rounded(std::floor(ag / 4 + 94) + std::floor(static_cast<double>(s.Level)) / 2);
+    BaseSpeed = Rounded(std::floor(ag / 4 + 94) + static_cast<double>(Li) / 2);
   } else if (SkID == kTwoWeapons) {
     for (int slot : {6, 7}) ApplyWeaponSlot(slot, -1);
     s.Derived1 = IntegerOf(5 * Li + 150);
@@ -121,7 +128,7 @@ void PlayerData::SkillDerived(int SkID) {
   } else if (SkID >= kFirstMagicSkill && SkID <= kLastMagicSkill) {
     Single sum = 0;
     for (int m = kFirstMagicSkill; m <= kLastMagicSkill; ++m) sum += SkillAt(m)->Level;
-    SCSkill = IntegerOf(IntFloor(0.35 * static_cast<double>(sum)));
+    SCSkill = IntegerOf(WholeLevel(0.35 * static_cast<double>(sum)));
   }
 }
 
@@ -131,7 +138,7 @@ bool PlayerData::TalentRequirement(Integer Code, Integer Value) const {
   if (Code == kReqCharLevel) return Level >= Value;
   if (Code > kReqSkillBase && Code < kReqSkillBase + 100) {
     const Skill* s = SkillAt(Code - kReqSkillBase);
-    return s != nullptr && IntFloor(s->Level) >= Value;
+    return s != nullptr && WholeLevel(s->Level) >= Value;
   }
   if (Code > kReqTalentBase && Code < kReqTalentBase + 100) {
     const int t = Code - kReqTalentBase;
