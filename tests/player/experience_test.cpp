@@ -58,6 +58,7 @@ TEST_F(ExperienceTest, GainsAndLossesWithinALevel) {
       {"half resisted", 131, -51, 50, 0, 156, "-25(131)", true},
       {"fully resisted", 131, -50, 100, 0, 131, "0(131)", false},
       {"resistance above 100 never gains", 131, -50, 150, 0, 131, "0(131)", false},
+      {"a negative resistance deepens a loss", 131, -10, -50, 0, 146, "-15(131)", true},
       {"nothing on an empty need", 0, 0, 0, 0, 0, "131(131)", false},
   };
   for (const auto& c : cases) {
