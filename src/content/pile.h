@@ -5,8 +5,9 @@
 // pile of cell (x, y), -(20000 + 100x + y) the chest or cache there.
 //
 // Two stores live for the whole game: FloorPiles (every pile of the current
-// level) and the pack.  Both sit in PilesState in the game object.  The
-// operations that name items, read the map or draw take the game.
+// level), which sits in PilesState, and the player's pack, which the player
+// object owns; both walk with the one InvMask kept here.  The operations
+// that name items, read the map or draw take the game.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -157,7 +158,7 @@ class PileClass {
 };
 
 struct PilesState {
-  PilesState() : FloorPiles(&InvMask), Pack(&InvMask) {}
+  PilesState() : FloorPiles(&InvMask) {}
   PilesState(const PilesState&) = delete;
   PilesState& operator=(const PilesState&) = delete;
 
@@ -165,7 +166,6 @@ struct PilesState {
   // inventory screen; 0 shows every class.
   Long InvMask = 0;
   PileClass FloorPiles;
-  PileClass Pack;  // the player's pack, until the player object owns it
 };
 
 }  // namespace mv

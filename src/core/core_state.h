@@ -1,6 +1,7 @@
 #pragma once
 // State of the game core: the dialogue state, both event queues and the
 // firing counters, the message-field bookkeeping and the replay switches.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,22 @@ struct CoreState {
 
   Integer CursorX = -1;
   Integer CursorY = 0;
+
+  // How the game ended (1: the player quit, 13 starved, 14 starved by a
+  // sudden loss, ...); the death paths set it, the end-of-game record reads it.
+  Integer DeathCause = 0;
+
+  // Shared switches of the player's rules.
+  // While not 0 the character sheet shows what the player knows: attribute
+  // totals, evasion, shield and resistances leave out what unidentified items add.
+  Integer FakeStatsMode = 0;
+  // Set while a character is made and while the skills screen applies several
+  // changes: no progress messages then.
+  Integer QuietProgress = 0;
+  // The growth range of each attribute's level-up raise, set at creation.
+  std::array<Byte, 8> AttributeGrowth{};
+  // The attribute raised at the previous choice; 100 none.
+  Byte LastRaisedAttribute = 0;
 };
 
 }  // namespace mv

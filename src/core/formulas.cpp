@@ -150,4 +150,11 @@ Single SkillRate(Game& g, const SkillLearning& rec, Byte Skill) {
   return SkillRate(rec, g.player.Atr(rec.Attr1, kTotal), g.player.Atr(rec.Attr2, kTotal), Skill);
 }
 
+Single SkillRate(Game& g, Integer Skill) {
+  if (Skill < 1 || Skill > kSkillCount) return 0.0f;
+  const mv::Skill& s = g.records.SkillTable[static_cast<std::size_t>(Skill)];
+  const SkillLearning rec{s.Attr1, s.Weight1, s.Attr2, s.Weight2, s.Base, s.Level};
+  return SkillRate(g, rec, static_cast<Byte>(Skill));
+}
+
 }  // namespace mv

@@ -52,5 +52,7 @@ inline constexpr Byte kLastMagicSkill = 32;
 Single SkillRate(const SkillLearning& rec, Integer A1, Integer A2, Byte Skill);
 // The same with the player's current attribute totals.
 Single SkillRate(Game& g, const SkillLearning& rec, Byte Skill);
+// The rate of skill `Skill` (code 1..32) of the skill table; 0 for any other code.
+Single SkillRate(Game& g, Integer Skill);
 
 }  // namespace mv

@@ -1,7 +1,9 @@
 #include "core/game.h"
 
 #include "core/messages.h"
+#include "effects/event_control.h"
 #include "ui/main_window.h"
+#include "ui/window_link.h"
 
 namespace mv {
 
@@ -12,6 +14,7 @@ Game::Game(forms::Frontend& fe, GameFolder gameFolder, StringTable table)
   effects.Events.OnUnknown = unknown;
   effects.Ops.OnUnknown = unknown;
   effects.Abilities.OnUnknown = unknown;
+  RegisterEventHandlers(*this);
   // What the player remembers of a floor pile: the top item's picture, its
   // true one once the item is known, and whether there are more beneath it.
   world.PileSight = [this](Integer pile, bool& several) -> Integer {
@@ -20,6 +23,7 @@ Game::Game(forms::Frontend& fe, GameFolder gameFolder, StringTable table)
     several = piles.FloorPiles.CalcItems(pile) >= 2;
     return (item.Known & kKnowKind) != 0 ? kind.Tile : kind.UnidTile;
   };
+  window = MakeMainWindowLink(*this);
   CreateMainWindow(*this);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The game object: it owns every piece of mutable state, and every part of the
 // game reaches that state through it.
+#include <memory>
+
 #include "combat/combat_state.h"
 #include "content/content_state.h"
 #include "content/item_kinds.h"
@@ -10,6 +12,7 @@
 #include "content/textdata.h"
 #include "core/core_state.h"
 #include "core/points.h"
+#include "core/window_link.h"
 #include "effects/effects_state.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -43,6 +46,8 @@ struct Game {
   WorldState world;
   EffectsState effects;
   UiState ui;
+  // The main window as the rules redraw it.
+  std::unique_ptr<WindowLink> window;
 };
 
 }  // namespace mv

@@ -18,6 +18,8 @@ namespace {
 // The start of the world map.
 constexpr Integer kStartX = 4;
 constexpr Integer kStartY = 20;
+// Material lore, whose learning base a new character sets apart from the rest.
+constexpr int kSkillMatLore = 22;
 
 // The unpacked files read once at the start; the rest stay until shut-down.
 const std::vector<std::string> kReadOnceFiles = {"Features.bmp", "Items.bmp",    "Monsters.bmp",
@@ -30,13 +32,36 @@ bool EnterWorldMap(Game& g) {
   WorldState& w = g.world;
   w.CurBranch = 1;
   w.CurDepth = 99;
-  PlayerData& p = g.player;
-  p.X = kStartX;
-  p.Y = kStartY;
-  w.Cell(p.X, p.Y).Occupant = -1;
   RebuildMoveGrids(w);
-  UpdateFOV(g, p.X, p.Y, p.LOS());
+  g.player.Place(kStartX, kStartY);
   return true;
+}
+
+// What a new character starts with until character creation arrives: the
+// plain costs and rates, the first level, and satiety topped up.
+void StartCharacter(Game& g) {
+  PlayerData& p = g.player;
+  p.SP(0);
+  p.Level = 1;
+  p.APMod = 1.0f;
+  p.ArmorPenalty(0);
+  p.MoveEC = 1000;
+  p.BasicEC = 1000;
+  p.RegenRate = 100;
+  p.HungerRate = 1.0f;
+  p.Hunger(490);
+  p.ManaRate = 100;
+  p.ExpFromAlly = 0.5f;
+  g.records.SkillTable[kSkillMatLore].Base = 1500;
+}
+
+// The counters' setters given 0 write their labels.
+void ShowCounters(PlayerData& p) {
+  p.HPMax(0);
+  p.PPMax(0);
+  p.HPDrain(0);
+  p.PPDrain(0);
+  p.Money(0);
 }
 
 void ShowStatusLabels(UiState& ui) {
@@ -70,11 +95,13 @@ bool StartNewGame(Game& g) {
     return false;
   }
   p.Image = PlayerImageFor(p.Class, p.Race);
+  StartCharacter(g);
   if (!EnterWorldMap(g)) {
     FreeTileSheets(g);
     DeleteUnpackedFiles(g, unpacked);
     return false;
   }
+  ShowCounters(p);
   ShowStatusLabels(ui);
   ui.GameRunning = -1;
   if (ui.Animator != nullptr) ui.Animator->SetEnabled(true);

@@ -142,7 +142,7 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
   }
   // No, or a "yes" that could not save (as long as this version writes no
   // save files, "yes" ends like "no"): the recording stays on.
-  ui.DeathCause = kDeathQuit;
+  g.core.DeathCause = kDeathQuit;
   ui.SavedFlag = 0;
   return out;
 }

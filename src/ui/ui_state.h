@@ -72,9 +72,6 @@ struct UiState {
   // -1 once the running game was saved: unloading then writes no record.
   Integer SavedFlag = 0;
   Byte ActiveWindow = kWindowMap;
-  // How the game ended (1: the player quit); the end-of-game record reads it.
-  // It sits here until the death paths of the game core arrive.
-  Integer DeathCause = 0;
 
   // The secondary windows hand the focus to themselves through these when the
   // prompt control is told to route it (empty while a window does not exist).

@@ -38,9 +38,15 @@ struct ClockTest : ::testing::Test {
     g.world.CurDepth = 1;
     p.X = 10;
     p.Y = 10;
-    p.SetBaseSpeed(100);
+    SetSpeed(100);
     g.content.RelationTable[kHostile][1] = 1;
     g.content.RelationTable[kFriendly][1] = 4;
+  }
+  // The player's speed: Speed adds, so the fixture remembers what it gave.
+  Integer givenSpeed = 0;
+  void SetSpeed(Integer v) {
+    p.Speed(static_cast<Integer>(v - givenSpeed));
+    givenSpeed = v;
   }
   Monster& Mon(int slot, Integer speed = 100, Byte fraction = kHostile) {
     Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(slot)];
@@ -49,6 +55,8 @@ struct ClockTest : ::testing::Test {
     m.Fraction = fraction;
     return m;
   }
+  // Toughness drives the decay of recent damage: its total, set through the base.
+  void SetToughness(Integer total) { p.Atr(4, 2, static_cast<Integer>(total - p.Atr(4, 2))); }
   // A global event that is never re-armed, so it fires in every pass.
   void WatchPasses() {
     g.effects.Events.Register("Watch", [this](Integer, Integer, Integer, Integer) {
@@ -88,7 +96,7 @@ TEST_F(ClockTest, CostBuysTicksOfThePlayersSpeedAndCarriesTheRest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    p.SetBaseSpeed(c.speed);
+    SetSpeed(c.speed);
     p.RemEnergy = c.remBefore;
     PassTime(g, c.cost);
     EXPECT_EQ(g.ui.Label1->Caption(), c.chunk);
@@ -139,7 +147,7 @@ TEST_F(ClockTest, ParalysisRunsChunksOfTenWithoutRefillingBlocks) {
   WatchPasses();
   p.Effect(kEffParalysed, 25, 0, 0);
   p.Blocks = 3;
-  p.SetAtr(4, 1, 24);  // R = Round(24 / 30 * 1000 / 80) = 10 in every pass
+  SetToughness(24);  // R = Round(24 / 30 * 1000 / 80) = 10 in every pass
   p.HPLost = 100;
   PassTime(g, 1000);
   EXPECT_EQ(passes, (std::vector<Pass>{{"10", 25, 0, 3}, {"10", 15, 0, 3}, {"5", 5, 0, 3}}));
@@ -171,6 +179,7 @@ TEST_F(ClockTest, KnockDownRunsPronePassesDownToTwo) {
 }
 
 TEST_F(ClockTest, ParalysedAndKnockedDownTogether) {
+  p.Blocks = 0;  // no refill while helpless
   WatchPasses();
   p.Effect(kEffParalysed, 12, 0, 0);
   p.Effect(kEffProne, 4, 0, 0);
@@ -182,7 +191,7 @@ TEST_F(ClockTest, ParalysedAndKnockedDownTogether) {
 }
 
 TEST_F(ClockTest, RecentDamageDecaysUnlessThePlayerWasJustHit) {
-  p.SetAtr(4, 1, 24);
+  SetToughness(24);
   const struct {
     Integer atr, cost, before;
     bool wasHit;
@@ -198,7 +207,7 @@ TEST_F(ClockTest, RecentDamageDecaysUnlessThePlayerWasJustHit) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "A " << c.atr << " cost " << c.cost << " hit " << c.wasHit);
-    p.SetAtr(4, 1, c.atr);
+    SetToughness(c.atr);
     p.HPLost = c.before;
     p.WasHit = c.wasHit;
     PassTime(g, c.cost);
@@ -260,7 +269,7 @@ TEST_F(ClockTest, MonsterCountersAndRefills) {
 TEST_F(ClockTest, FastMonstersGainEnergyWithoutA16BitWrap) {
   // A 1750-unit action at speed 20 is a chunk of 88; 400 x 88 = 35200 would
   // wrap to -30336 as a 16-bit product.
-  p.SetBaseSpeed(20);
+  SetSpeed(20);
   Monster& m = Mon(1, 400);
   std::vector<Long> seen;
   g.combat.ActHook = [&](Monster& mm) {

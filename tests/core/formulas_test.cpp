@@ -180,12 +180,26 @@ TEST_F(FormulasTest, SkillRate) {
     rec.Base = c.base;
     rec.Level = c.level;
     EXPECT_FLOAT_EQ(SkillRate(rec, c.a1, c.a2, c.skill), c.expected);
-    // The same through the player's attribute totals.
-    g.player.SetAtr(0, 1, c.a1);
-    g.player.SetAtr(3, 1, c.a2);
-    g.player.SetAtr(0, 2, 99);  // the base is not what counts
+    // The same through the player's attribute totals: the base alone is not
+    // what counts, the equipment's part is added.
+    PlayerData& p = g.player;
+    p.Atr(0, 2, static_cast<Integer>(99 - p.Atr(0, 2)));
+    p.Atr(0, 3, static_cast<Integer>(c.a1 - 99 - p.Atr(0, 3)));
+    p.Atr(3, 2, static_cast<Integer>(c.a2 - p.Atr(3, 2)));
+    ASSERT_EQ(p.Atr(0, 1), c.a1);
     EXPECT_FLOAT_EQ(SkillRate(g, rec, c.skill), c.expected);
+    // And by skill code, from the skill table.
+    Skill& s = g.records.SkillTable[c.skill];
+    s.Attr1 = 0;
+    s.Weight1 = c.w1;
+    s.Attr2 = 3;
+    s.Weight2 = c.w2;
+    s.Base = c.base;
+    s.Level = c.level;
+    EXPECT_FLOAT_EQ(SkillRate(g, Integer{c.skill}), c.expected);
   }
+  // No skill, no rate.
+  for (Integer code : {Integer{0}, Integer{33}, Integer{-1}}) EXPECT_EQ(SkillRate(g, code), 0.0f) << code;
 }
 
 }  // namespace

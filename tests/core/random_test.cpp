@@ -57,7 +57,7 @@ TEST_F(RandomTest, LuckRndBendsByKTimesLuckWithTheExponentCapped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "K " << c.k << " luck " << c.luck);
-    g.player.SetLuck(c.luck);
+    g.player.Luck(static_cast<Integer>(c.luck - g.player.Luck()));
     g.rng.Script({c.draw});
     Single v = 0;
     EXPECT_EQ(DrawsOf([&] { v = LuckRnd(g, c.k); }), 1u);
@@ -68,7 +68,7 @@ TEST_F(RandomTest, LuckRndBendsByKTimesLuckWithTheExponentCapped) {
 TEST_F(RandomTest, LuckRndNeverReachesOne) {
   // 0.99999994 ^ 0.1 rounds to 1.0f in single precision; Int(n * LuckRnd)
   // would then give n.
-  g.player.SetLuck(1000);
+  g.player.Luck(1000);
   g.rng.Script({kTop});
   const Single v = LuckRnd(g, 1000);
   EXPECT_LT(v, 1.0f);

@@ -77,7 +77,20 @@ TEST_F(GameStartTest, ANewGameShowsTheWorldMapWithThePlayerAtItsStart) {
   EXPECT_EQ(p.Y, 20);
   EXPECT_EQ(p.Image, PlayerImageFor(kFirstClass, kFirstRace));
   EXPECT_EQ(w.Cell(4, 20).Occupant, -1);
+  EXPECT_EQ(w.Cell(0, 0).Occupant, 0);  // the new object's (0, 0) held nobody to take off
   EXPECT_EQ(p.LOS(), 3);
+  // A new character's costs, rates and satiety, and the counters' labels.
+  EXPECT_EQ(p.MoveEC, 1000);
+  EXPECT_EQ(p.BasicEC, 1000);
+  EXPECT_EQ(p.Level, 1);
+  EXPECT_EQ(p.Hunger(), 4990);
+  EXPECT_FLOAT_EQ(p.APMod, 1.0f);
+  EXPECT_FLOAT_EQ(p.ExpFromAlly, 0.5f);
+  EXPECT_EQ(g.records.SkillTable[22].Base, 1500);
+  EXPECT_EQ(ui.HPText->Caption(), "0(0)");
+  EXPECT_EQ(ui.MoneyText->Caption(), "0$");
+  EXPECT_EQ(ui.HPDrainText->Caption(), "{ 0 }");
+  EXPECT_FALSE(ui.HPDrainText->Visible());
   EXPECT_GT(LitCells(), 9u);
   for (int x = 0; x <= w.MapMaxX; ++x)
     for (int y = 0; y <= w.MapMaxY; ++y) {

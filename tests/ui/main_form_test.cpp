@@ -107,7 +107,7 @@ TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
     gg.core.DemoMode = c.demo;
     gg.core.DebugMode = c.debug;
     gg.core.InputState = c.input;
-    gg.ui.DeathCause = 7;
+    gg.core.DeathCause = 7;
     gg.player.Name = c.playerName;
     t.fe.PushClose();
     t.fe.PushKey(c.key);
@@ -116,7 +116,7 @@ TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
     EXPECT_TRUE(gg.ui.Unloaded);
     EXPECT_EQ(gg.ui.MsgField->Text().find("Сохранить игру?") != std::string::npos, c.asked);
     EXPECT_EQ(gg.ui.SavedFlag, c.savedFlag);
-    EXPECT_EQ(gg.ui.DeathCause, c.deathCause);
+    EXPECT_EQ(gg.core.DeathCause, c.deathCause);
     EXPECT_EQ(fs::exists(save), c.saveKept);
     if (c.saveKept && c.saveExists) {
       std::ifstream in(save, std::ios::binary);

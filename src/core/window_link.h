@@ -1,0 +1,19 @@
+#pragma once
+// What the game's rules need of the main window besides its controls: the
+// map view and the status panel redrawn.  The window implements it and the
+// game object holds it, so code below the windows never names them, and a
+// test can count the redraws.
+#include "platform/types.h"
+
+namespace mv {
+
+class WindowLink {
+ public:
+  virtual ~WindowLink() = default;
+  // Redraws the view with (left, top) as its top-left cell.
+  virtual void DrawView(Integer left, Integer top) = 0;
+  // Rewrites the status panel from the player's current values.
+  virtual void UpdateStatusBar() = 0;
+};
+
+}  // namespace mv
