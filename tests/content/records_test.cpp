@@ -158,6 +158,35 @@ TEST_F(RecordsTest, MaterialFieldsFlagsAndDamageLines) {
   EXPECT_EQ(g.records.MaterialTable[4].Name, "Материал");
 }
 
+// A factor no rule can use (1e30, below 0, a price factor of 0, a number too
+// large for a Single) refuses its material with the section's one box; the
+// slot keeps the neutral material.  The ends of the ranges are taken.
+TEST_F(RecordsTest, AMaterialNumberOutsideItsRangeRefusesTheRecord) {
+  std::string s = Fixture("materials_out_of_range.txt");
+  for (int n = 6; n <= kMaterialCount; ++n)
+    s += std::to_string(n) + ", Материал, материальный, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1\nend\n/\n";
+  WriteTexts(s);
+  ASSERT_TRUE(ReadMaterials(g));
+  ASSERT_EQ(fe.Boxes().size(), 1u);
+  EXPECT_NE(fe.Boxes()[0].text.find("запись 1: WeaponFactor = 1e+30, а бывает 0..100"), std::string::npos)
+      << fe.Boxes()[0].text;
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("material " + std::to_string(n));
+    const Material& m = g.records.MaterialTable[static_cast<std::size_t>(n)];
+    EXPECT_TRUE(m.Name.empty());
+    EXPECT_FLOAT_EQ(m.WeaponFactor, 1.0f);
+    EXPECT_FLOAT_EQ(m.ArmourFactor, 1.0f);
+    EXPECT_FLOAT_EQ(m.PriceFactor, 1.0f);
+  }
+  const Material& copper = g.records.MaterialTable[5];
+  EXPECT_EQ(copper.Name, "Медь");
+  EXPECT_FLOAT_EQ(copper.WeaponFactor, 100.0f);
+  EXPECT_FLOAT_EQ(copper.ArmourFactor, 0.0f);
+  EXPECT_FLOAT_EQ(copper.WeightFactor, 0.001f);
+  EXPECT_FLOAT_EQ(copper.PriceFactor, 1000.0f);
+  EXPECT_EQ(g.records.MaterialTable[6].Name, "Материал");
+}
+
 // ---- RELATIONS ----
 
 TEST_F(RecordsTest, RelationsMatrixThenASkippedLineThenTheAlternatives) {
@@ -443,6 +472,45 @@ TEST_F(RecordsTest, AffixRecordsByNumberWithEmptyForMissingOrZeroRecords) {
   ASSERT_TRUE(g.folder.Delete("Affixes.dat"));
   EXPECT_FALSE(OpenAffixes(g));
   EXPECT_EQ(ReadPrefix(g, 1), EmptyAffix);
+}
+
+// A damaged Affixes.dat (see tests/fixtures/records/make_affixes_damaged.py):
+// prefix 1 a NaN price multiplier, 2 and 3 armour and damage multipliers of
+// 1e30, 4 sound.  One box names the first and counts the others; the damaged
+// records read as no affix, the sound one as it is.
+TEST_F(RecordsTest, AffixRecordsWithUnusableNumbersAreRefusedInOneBox) {
+  std::ifstream in(std::string(MORVOLT_FIXTURES) + "/records/affixes_damaged.dat", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_EQ(bytes.str().size(), 4 * kAffixRecordSize);
+  ASSERT_TRUE(g.folder.WriteAtomic("Affixes.dat", bytes.str()));
+  ASSERT_TRUE(OpenAffixes(g));
+  ASSERT_EQ(fe.Boxes().size(), 1u);
+  EXPECT_EQ(fe.Boxes()[0].title, "Ошибка данных");
+  EXPECT_EQ(fe.Boxes()[0].text,
+            "Файл Affixes.dat повреждён: в записи 1 PriceMult = nan, а бывает 0..100. Такая запись читается как "
+            "пустая.\nТаких записей ещё: 2.");
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("prefix " + std::to_string(n));
+    EXPECT_EQ(ReadPrefix(g, n), EmptyAffix);
+  }
+  EXPECT_EQ(ReadPrefix(g, 4).Level, 1);
+  EXPECT_FLOAT_EQ(ReadPrefix(g, 4).PriceMult, 2.0f);
+
+  // The ends of the multipliers' range are sound; just past them is not.
+  const struct {
+    float price, damage, armour;
+    bool sound;
+  } limits[] = {{0, 0, 0, true},      {100, 100, 100, true}, {-0.001f, 1, 1, false},
+                {1, 100.01f, 1, false}, {1, 1, -1, false}};
+  for (const auto& l : limits) {
+    SCOPED_TRACE(std::to_string(l.price) + " " + std::to_string(l.damage) + " " + std::to_string(l.armour));
+    Affix a = Distinct();
+    a.PriceMult = l.price;
+    a.DamageMult = l.damage;
+    a.ArmourMult = l.armour;
+    EXPECT_EQ(AffixNumberFault(a).empty(), l.sound);
+  }
 }
 
 // ---- The game's own Texts.dat, as the build made it from data/ ----
