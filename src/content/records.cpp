@@ -24,7 +24,8 @@ constexpr int kMaxListItems = 200;
 // section, so that a broken file does not bury the player in boxes.
 class SectionRead {
  public:
-  SectionRead(Game& g, std::string key) : g_(g), key_(std::move(key)) {}
+  SectionRead(Game& g, std::string key)
+      : g_(g), key_(std::move(key)), keywords_(g, "[" + key_ + "] файла " + std::string(kTextsFile)) {}
 
   // Call before each record.  False when nothing is left to read.
   bool RecordStarts() {
@@ -67,6 +68,8 @@ class SectionRead {
   std::string key_;
   int records_ = 0;
   bool reported_ = false;
+  // The keyword faults of the section: one box when the reading is done.
+  KeywordFaultGather keywords_;
 };
 
 // A number as a message shows it.
@@ -144,10 +147,7 @@ void ReadMaterialFlags(Game& g, SectionRead& sr, Material& m) {
         known = true;
       }
     }
-    if (!known) {
-      g.frontend.MessageBox("Ну и что ты за хрень написал - " + word + "???", "Ты болван!", forms::BoxButtons::Ok,
-                            forms::BoxIcon::Error);
-    }
+    if (!known) KeywordFault(g, "Ну и что ты за хрень написал - " + word + "???", "Ты болван!");
   }
   sr.Fault(", запись " + std::to_string(sr.Records() + 1) + ": список свойств не закончен словом \"end\".");
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/game.h"
 #include "platform/binio.h"
@@ -230,12 +231,40 @@ std::optional<std::size_t> FindKeyword(const std::array<std::string_view, N>& wo
 }
 
 void UnknownKeyword(Game& g, std::string_view what, std::string_view keyword) {
-  g.frontend.MessageBox(std::string(what) + "\n" + std::string(keyword),
-                        std::string(kParseErrorTitle), forms::BoxButtons::Ok,
-                        forms::BoxIcon::Error);
+  KeywordFault(g, std::string(what) + "\n" + std::string(keyword), std::string(kParseErrorTitle));
 }
 
 }  // namespace
+
+KeywordFaultGather::KeywordFaultGather(Game& g, std::string where)
+    : g_(g), where_(std::move(where)), outer_(g.textdata.gather) {
+  g_.textdata.gather = this;
+}
+
+KeywordFaultGather::~KeywordFaultGather() {
+  g_.textdata.gather = outer_;
+  if (text_.empty()) return;
+  if (more_ > 0)
+    text_ += "\n\nВ разделе " + where_ + " таких ошибок ещё: " + std::to_string(more_) + ".";
+  g_.frontend.MessageBox(text_, title_, forms::BoxButtons::Ok, forms::BoxIcon::Error);
+}
+
+void KeywordFaultGather::Add(std::string text, std::string title) {
+  if (!text_.empty()) {
+    ++more_;
+    return;
+  }
+  text_ = std::move(text);
+  title_ = std::move(title);
+}
+
+void KeywordFault(Game& g, std::string text, std::string title) {
+  if (g.textdata.gather != nullptr) {
+    g.textdata.gather->Add(std::move(text), std::move(title));
+    return;
+  }
+  g.frontend.MessageBox(text, title, forms::BoxButtons::Ok, forms::BoxIcon::Error);
+}
 
 bool SeekSection(Game& g, std::string_view key, std::string_view fileName) {
   TextDataState& s = g.textdata;

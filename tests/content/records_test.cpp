@@ -81,10 +81,11 @@ TEST_F(RecordsTest, TalentRequirementTokensGiveTheirCodes) {
     EXPECT_EQ(t.ReqCode2, c.code2);
     EXPECT_EQ(t.ReqValue2, c.value2);
   }
-  // The unknown tokens are reported by their parsers; "XX" is taken for an
-  // attribute, "Frobnicate" for a talent, neither for a skill.
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Херня какая-то вместо атрибута:\nXX",
-                                                   "Херня какая-то вместо таланта:\nFrobnicate"}));
+  // The unknown tokens are reported by their parsers, in one box for the
+  // section: "XX" is taken for an attribute, and the one more fault is
+  // "Frobnicate" taken for a talent (code 200 above), never for a skill too.
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Херня какая-то вместо атрибута:\nXX\n\nВ разделе [TALENTS] "
+                                                   "файла Texts.dat таких ошибок ещё: 1."}));
 
   const Talent& parry = g.records.TalentTable[4];
   EXPECT_EQ(parry.Name, "Отбив");
@@ -301,6 +302,79 @@ TEST_F(RecordsTest, EveryReaderStopsAtACutWithOneBox) {
     ASSERT_EQ(fresh.fe.Boxes().size(), 1u) << said;
     EXPECT_EQ(fresh.fe.Boxes()[0].title, "Ошибка данных");
     EXPECT_FALSE(fresh.g().textdata.open);
+  }
+}
+
+// One damaged section gives at most one box of keyword faults: the first
+// fault as its parser says it, then how many more there were.  The section's
+// own box (a cut, a missing terminator) may come besides it, never more.
+TEST_F(RecordsTest, ADamagedSectionGivesOneKeywordBox) {
+  auto repeat = [](int count, const std::function<std::string(int)>& line) {
+    std::string s;
+    for (int n = 1; n <= count; ++n) s += line(n);
+    return s;
+  };
+  const std::string plainAttributes = repeat(8, [](int) { return "1, 5, 1\n"; });
+  const struct {
+    const char* what;
+    std::string text;
+    std::function<void(Game&)> read;
+    std::string first;  // the first fault's text and title
+    std::string title;
+    int more;  // -1: ten or more, the number not checked
+  } cases[] = {
+      // One letter changed: "end" of material 2 written "emd", so its flag
+      // list runs on into the records after it.
+      {"a material without its \"end\"", Fixture("materials_flood.txt"), [](Game& g) { ReadMaterials(g); },
+       "Ну и что ты за хрень написал - emd???", "Ты болван!", -1},
+      {"damage lines of no type", "[MATERIALS]\n1, Железо, железный, 1, 1, 60, 0, 2, 0, 1, 1, 1, 1, 1\nend\n" +
+                                      repeat(30, [](int) { return std::string("3 Fyre\n"); }) + "/\n",
+       [](Game& g) { ReadMaterials(g); }, "Херня какая-то вместо типа повреждений:\nFyre", "ОШИБКА ВЫШЛА!", 29},
+      {"skills with no attributes",
+       "[SKILLS]\n" + repeat(kSkillCount,
+                             [](int n) {
+                               return std::string(kSkillKeywords[static_cast<std::size_t>(n - 1)]) +
+                                      ", Навык, XX, 1, YY, 1, 10\n";
+                             }),
+       [](Game& g) { ReadSkills(g); }, "Херня какая-то вместо атрибута:\nXX", "ОШИБКА ВЫШЛА!", 2 * kSkillCount - 1},
+      {"talents of no keyword",
+       "[TALENTS]\n" + repeat(kTalentCount, [](int) { return std::string("Nope, Талант, 10, ST, 1, -1, 0, -1, 0\n"); }),
+       [](Game& g) { ReadTalents(g); }, "Херня какая-то вместо таланта:\nNope", "ОШИБКА ВЫШЛА!", kTalentCount - 1},
+      {"abilities of no skill",
+       "[ABILITIES]\n" + repeat(kAbilityCount,
+                                [](int n) {
+                                  return std::to_string(n) + ", Умение, 1, zzz, 10, 0, 1, Бой, 0, Bogus\n";
+                                }),
+       [](Game& g) { ReadAbilities(g); }, "Херня какая-то вместо навыка:\nBogus", "ОШИБКА ВЫШЛА!", kAbilityCount - 1},
+      {"a class of no skills", "[Воин]\n" + plainAttributes + repeat(150, [](int) { return std::string("Swrd, 900, 1\n"); }) + "#\n",
+       [](Game& g) { ReadClassSection(g, "Воин"); }, "Херня какая-то вместо навыка:\nSwrd", "ОШИБКА ВЫШЛА!", 149},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestGame fresh;
+    ASSERT_TRUE(fresh.g().folder.WriteAtomic("Texts.dat", AsTextFile(c.text)));
+    c.read(fresh.g());
+    std::string said;
+    for (const auto& b : fresh.fe.Boxes()) said += b.title + ": " + b.text + " | ";
+    int keywordBoxes = 0;
+    for (const auto& b : fresh.fe.Boxes()) {
+      EXPECT_EQ(b.icon, forms::BoxIcon::Error);
+      if (b.title == "Ошибка данных") continue;
+      ++keywordBoxes;
+      EXPECT_EQ(b.title, c.title);
+      const std::string count = "\n\nВ разделе [" + std::string(c.text.substr(1, c.text.find(']') - 1)) +
+                                "] файла Texts.dat таких ошибок ещё: ";
+      ASSERT_EQ(b.text.rfind(c.first + count, 0), 0u) << b.text;
+      const int more = std::stoi(b.text.substr(c.first.size() + count.size()));
+      if (c.more >= 0)
+        EXPECT_EQ(more, c.more);
+      else
+        EXPECT_GE(more, 10);
+    }
+    EXPECT_EQ(keywordBoxes, 1) << said;
+    EXPECT_LE(fresh.fe.Boxes().size(), 2u) << said;
+    EXPECT_FALSE(fresh.g().textdata.open);
+    EXPECT_EQ(fresh.g().textdata.gather, nullptr);
   }
 }
 
