@@ -634,6 +634,7 @@ TEST_F(BuiltTextsTest, AFewRecordsFieldByField) {
   EXPECT_EQ(lore.Attr2, 7);  // PE
   EXPECT_EQ(lore.Weight2, 25);
   EXPECT_EQ(lore.Cap, 15);
+  EXPECT_EQ(g.records.SkillTable[17].Name, "Бой с двух рук");
 
   const Talent& parry = g.records.TalentTable[4];
   EXPECT_EQ(parry.Name, "Парирование");
