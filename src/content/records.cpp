@@ -1,6 +1,7 @@
 // Content records: the section readers of Texts.dat and record access to Affixes.dat.
 #include "content/records.h"
 
+#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -23,7 +24,8 @@ constexpr int kMaxListItems = 200;
 // section, so that a broken file does not bury the player in boxes.
 class SectionRead {
  public:
-  SectionRead(Game& g, std::string key) : g_(g), key_(std::move(key)) {}
+  SectionRead(Game& g, std::string key)
+      : g_(g), key_(std::move(key)), keywords_(g, "[" + key_ + "] файла " + std::string(kTextsFile)) {}
 
   // Call before each record.  False when nothing is left to read.
   bool RecordStarts() {
@@ -66,7 +68,43 @@ class SectionRead {
   std::string key_;
   int records_ = 0;
   bool reported_ = false;
+  // The keyword faults of the section: one box when the reading is done.
+  KeywordFaultGather keywords_;
 };
+
+// A number as a message shows it.
+std::string Shown(double v) {
+  if (v != v) return "nan";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+std::string OutOfRange(const char* field, double v, const SingleRange& r) {
+  return std::string(field) + " = " + Shown(v) + ", а бывает " + Shown(r.lo) + ".." + Shown(r.hi);
+}
+
+// The Single fields of a material: a number outside what the field can mean
+// would reach the damage and price rules.
+bool MaterialNumbersFit(SectionRead& sr, const Material& m) {
+  const struct {
+    const char* field;
+    Single value;
+    SingleRange range;
+  } fields[] = {
+      {"Extra", m.Extra, kMaterialExtraRange},
+      {"WeaponFactor", m.WeaponFactor, kFactorRange},
+      {"ArmourFactor", m.ArmourFactor, kFactorRange},
+      {"WeightFactor", m.WeightFactor, kWeightFactorRange},
+      {"PriceFactor", m.PriceFactor, kPriceFactorRange},
+  };
+  for (const auto& f : fields) {
+    if (f.range.Holds(f.value)) continue;
+    sr.Fault(", запись " + std::to_string(sr.Records() + 1) + ": " + OutOfRange(f.field, f.value, f.range) + ".");
+    return false;
+  }
+  return true;
+}
 
 // A slot number read from a record, checked against its table.
 bool SlotFits(SectionRead& sr, Integer n, int count, const char* what) {
@@ -109,10 +147,7 @@ void ReadMaterialFlags(Game& g, SectionRead& sr, Material& m) {
         known = true;
       }
     }
-    if (!known) {
-      g.frontend.MessageBox("Ну и что ты за хрень написал - " + word + "???", "Ты болван!", forms::BoxButtons::Ok,
-                            forms::BoxIcon::Error);
-    }
+    if (!known) KeywordFault(g, "Ну и что ты за хрень написал - " + word + "???", "Ты болван!");
   }
   sr.Fault(", запись " + std::to_string(sr.Records() + 1) + ": список свойств не закончен словом \"end\".");
 }
@@ -220,7 +255,7 @@ bool ReadMaterials(Game& g) {
     m.PriceFactor = ReadSingleField(g);
     ReadMaterialFlags(g, sr, m);
     ReadMaterialDamage(g, sr, m);
-    const bool fits = SlotFits(sr, slot, kMaterialCount, "материала");
+    const bool fits = SlotFits(sr, slot, kMaterialCount, "материала") && MaterialNumbersFit(sr, m);
     if (!sr.RecordDone()) break;
     if (!fits) continue;
     g.records.MaterialTable[static_cast<std::size_t>(slot)] = m;
@@ -402,10 +437,48 @@ std::string EncodeAffix(const Affix& a) {
   return w.Take();
 }
 
+std::string AffixNumberFault(const Affix& a) {
+  const struct {
+    const char* field;
+    Single value;
+    SingleRange range;
+  } fields[] = {
+      {"PriceMult", a.PriceMult, kFactorRange},       {"DamageMult", a.DamageMult, kFactorRange},
+      {"ArmourMult", a.ArmourMult, kFactorRange},     {"SpecValue(1)", a.SpecValue[1], kSpecValueRange},
+      {"SpecValue(2)", a.SpecValue[2], kSpecValueRange},
+  };
+  for (const auto& f : fields)
+    if (!f.range.Holds(f.value)) return OutOfRange(f.field, f.value, f.range);
+  return std::string();
+}
+
 bool OpenAffixes(Game& g) {
   auto bytes = g.folder.ReadAll("Affixes.dat");
   g.records.affixBytes = bytes ? std::move(*bytes) : std::string();
-  return bytes.has_value();
+  if (!bytes) return false;
+  // Every record is checked here once, so that the reads on demand (every
+  // price, every name) can refuse a damaged one without a word.
+  std::string first;
+  int more = 0;
+  const std::string_view file = g.records.affixBytes;
+  for (int n = 1; n <= 2 * kAffixListLength; ++n) {
+    const std::size_t at = static_cast<std::size_t>(n - 1) * kAffixRecordSize;
+    if (at + kAffixRecordSize > file.size()) break;
+    const Affix a = DecodeAffix(file.substr(at, kAffixRecordSize));
+    if (a.Level == 0) continue;
+    const std::string fault = AffixNumberFault(a);
+    if (fault.empty()) continue;
+    if (first.empty())
+      first = "Файл Affixes.dat повреждён: в записи " + std::to_string(n) + " " + fault +
+              ". Такая запись читается как пустая.";
+    else
+      ++more;
+  }
+  if (!first.empty()) {
+    if (more > 0) first += "\nТаких записей ещё: " + std::to_string(more) + ".";
+    g.frontend.MessageBox(first, "Ошибка данных", forms::BoxButtons::Ok, forms::BoxIcon::Error);
+  }
+  return true;
 }
 
 Affix ReadAffixRecord(const Game& g, int n) {
@@ -415,8 +488,9 @@ Affix ReadAffixRecord(const Game& g, int n) {
   if (at + kAffixRecordSize > file.size()) return EmptyAffix;
   Affix a = DecodeAffix(std::string_view(file).substr(at, kAffixRecordSize));
   // A record of level 0 ends its list and is no affix at all: an item that
-  // names one must not have its price and damage multiplied by zero.
-  if (a.Level == 0) return EmptyAffix;
+  // names one must not have its price and damage multiplied by zero.  A
+  // number no rule can use (OpenAffixes has said so) makes no affix either.
+  if (a.Level == 0 || !AffixNumberFault(a).empty()) return EmptyAffix;
   return a;
 }
 

@@ -4,6 +4,7 @@
 // and the faction tables of the "RELATIONS" section.
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,23 @@ inline constexpr int kFactionCount = 10;
 inline constexpr int kAffixListLength = 200;       // prefixes 1..200, suffixes 201..400
 inline constexpr std::size_t kAffixRecordSize = 117;
 inline constexpr std::size_t kHandlerWidth = 12;
+
+// The values a Single field of a material or an affix can mean.  The loaders
+// refuse a record with a number outside (or one that is no number at all),
+// the validator a source.
+struct SingleRange {
+  double lo;
+  double hi;
+  bool Holds(double v) const { return v >= lo && v <= hi; }  // false for NaN
+};
+inline constexpr SingleRange kMaterialExtraRange{-1e6, 1e6};
+// Material weapon and armour factors, affix price, damage and armour multipliers.
+inline constexpr SingleRange kFactorRange{0, 100};
+inline constexpr SingleRange kWeightFactorRange{0.001, 100};
+inline constexpr SingleRange kPriceFactorRange{0.001, 1000};
+// An affix's special amounts: any finite number.
+inline constexpr SingleRange kSpecValueRange{-std::numeric_limits<Single>::max(),
+                                             std::numeric_limits<Single>::max()};
 
 struct Skill {
   std::string Name;
@@ -191,11 +209,17 @@ bool ReadRelations(Game& g);
 // records up to "#".  The key is the class or race name of the string table.
 ClassSection ReadClassSection(Game& g, const std::string& key);
 
-// Loads Affixes.dat from the game folder into g.records.affixBytes.
+// Loads Affixes.dat from the game folder into g.records.affixBytes; false when
+// it is missing.  Records whose numbers are unusable (see below) are named in
+// one box: the first, and how many more there are.
 bool OpenAffixes(Game& g);
-// Record n (1-based) of Affixes.dat.  A record past the end of the file, or
-// one of level 0 (the end of its list, an all-zero record among them), is
-// EmptyAffix: multipliers 1.0, level 0, so list walks stop at it as well.
+// What is wrong with an affix's Single fields ("PriceMult = nan, а бывает
+// 0..100"), or "" when they all lie in their ranges.
+std::string AffixNumberFault(const Affix& a);
+// Record n (1-based) of Affixes.dat.  A record past the end of the file, one
+// of level 0 (the end of its list, an all-zero record among them) or one with
+// an unusable number is EmptyAffix: multipliers 1.0, level 0, so list walks
+// stop at it as well.
 Affix ReadAffixRecord(const Game& g, int n);
 // Prefix n and suffix n; 0 or a missing record give EmptyAffix.
 Affix ReadPrefix(const Game& g, int n);

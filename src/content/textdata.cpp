@@ -1,9 +1,11 @@
 #include "content/textdata.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/game.h"
 #include "platform/binio.h"
@@ -110,6 +112,47 @@ std::string TakeNumber(TextDataState& s) {
   return token;
 }
 
+// The power of ten of the first digit that is not 0 in a well-formed number
+// without its sign ("120" 2, "0.05" -2, "1e-1" -1); 0 for a number that is
+// all zeros.  Held to a billion either way, so that no exponent written out
+// at any length can overflow it.
+long long DecimalExponent(std::string_view t) {
+  constexpr long long kHeld = 1'000'000'000;
+  std::size_t i = 0;
+  long long power = 0;  // of the first digit that is not 0
+  bool found = false;
+  long long whole = 0;  // digits before the point
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+    if (!found && t[i] != '0') {
+      found = true;
+      whole = 0;
+    }
+    if (found) ++whole;
+  }
+  if (found) power = whole - 1;
+  if (i < t.size() && t[i] == '.') {
+    long long place = 0;
+    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      ++place;
+      if (!found && t[i] != '0') {
+        found = true;
+        power = -place;
+      }
+    }
+  }
+  if (!found) return 0;
+  long long exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+      exponent = std::min(exponent * 10 + (t[i] - '0'), kHeld);
+    if (negative) exponent = -exponent;
+  }
+  return std::clamp(power, -kHeld, kHeld) + exponent;
+}
+
 // A decimal number: [sign] digits [. digits] [e [sign] digits], with at least
 // one digit before the exponent.  nullopt for anything else.
 std::optional<double> ParseDecimal(std::string_view t) {
@@ -143,9 +186,7 @@ std::optional<double> ParseDecimal(std::string_view t) {
   double v = 0;
   auto r = std::from_chars(plain.data(), plain.data() + plain.size(), v);
   if (r.ec == std::errc::result_out_of_range)  // too large, or too small to be anything but 0
-    v = plain.find("e-") != std::string::npos || plain.find("E-") != std::string::npos
-            ? 0.0
-            : std::numeric_limits<double>::infinity();
+    v = DecimalExponent(body) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   else if (r.ec != std::errc() || r.ptr != plain.data() + plain.size())
     return std::nullopt;
   return negative ? -v : v;
@@ -190,12 +231,40 @@ std::optional<std::size_t> FindKeyword(const std::array<std::string_view, N>& wo
 }
 
 void UnknownKeyword(Game& g, std::string_view what, std::string_view keyword) {
-  g.frontend.MessageBox(std::string(what) + "\n" + std::string(keyword),
-                        std::string(kParseErrorTitle), forms::BoxButtons::Ok,
-                        forms::BoxIcon::Error);
+  KeywordFault(g, std::string(what) + "\n" + std::string(keyword), std::string(kParseErrorTitle));
 }
 
 }  // namespace
+
+KeywordFaultGather::KeywordFaultGather(Game& g, std::string where)
+    : g_(g), where_(std::move(where)), outer_(g.textdata.gather) {
+  g_.textdata.gather = this;
+}
+
+KeywordFaultGather::~KeywordFaultGather() {
+  g_.textdata.gather = outer_;
+  if (text_.empty()) return;
+  if (more_ > 0)
+    text_ += "\n\nВ разделе " + where_ + " таких ошибок ещё: " + std::to_string(more_) + ".";
+  g_.frontend.MessageBox(text_, title_, forms::BoxButtons::Ok, forms::BoxIcon::Error);
+}
+
+void KeywordFaultGather::Add(std::string text, std::string title) {
+  if (!text_.empty()) {
+    ++more_;
+    return;
+  }
+  text_ = std::move(text);
+  title_ = std::move(title);
+}
+
+void KeywordFault(Game& g, std::string text, std::string title) {
+  if (g.textdata.gather != nullptr) {
+    g.textdata.gather->Add(std::move(text), std::move(title));
+    return;
+  }
+  g.frontend.MessageBox(text, title, forms::BoxButtons::Ok, forms::BoxIcon::Error);
+}
 
 bool SeekSection(Game& g, std::string_view key, std::string_view fileName) {
   TextDataState& s = g.textdata;

@@ -26,6 +26,7 @@ namespace mv {
 
 struct Game;
 class BinReader;
+class KeywordFaultGather;
 
 // The one section stream every reader shares, and the readers' text buffer.
 // Only one section is open at a time; a reader closes it when done.
@@ -46,7 +47,37 @@ struct TextDataState {
   bool badNumber = false;
   // The name of the open file, for messages.
   std::string fileName;
+  // The gatherer of keyword faults in force, or none: the keyword boxes then
+  // show at once.  Not part of the section: closing one keeps it.
+  KeywordFaultGather* gather = nullptr;
 };
+
+// While one is alive, keyword faults (the parsers' boxes below, a reader's own
+// box for a word it does not know) are held back; when it ends, the first one
+// is shown with the number of the others, so that one damaged section never
+// buries the player in boxes.  A single fault shows exactly as it would have.
+class KeywordFaultGather {
+ public:
+  // `where` names the section in the count line ("[MATERIALS] файла Texts.dat").
+  KeywordFaultGather(Game& g, std::string where);
+  ~KeywordFaultGather();
+  KeywordFaultGather(const KeywordFaultGather&) = delete;
+  KeywordFaultGather& operator=(const KeywordFaultGather&) = delete;
+
+  void Add(std::string text, std::string title);
+
+ private:
+  Game& g_;
+  std::string where_;
+  KeywordFaultGather* outer_;
+  std::string text_;
+  std::string title_;
+  int more_ = 0;
+};
+
+// A keyword fault: gathered while a gatherer is alive, otherwise an error box
+// with one OK button at once.
+void KeywordFault(Game& g, std::string text, std::string title);
 
 // Opens a data file of the game folder on the section stream and moves to
 // the line after the header "[key]"; TextLine then holds the header.  When

@@ -44,7 +44,7 @@ void ApplyMaterial(ItemKind& k, const Material& m) {
   const Byte cls = k.ItemClass;
   if (cls == kClassWeapon || cls == kClassAmmo) {
     if (k.Slot == kSlotLauncher) {
-      k.DMin[0] = Clip(k.DMin[0] - RoundEven((1.0f - m.WeaponFactor) * static_cast<float>(k.DMax[0])));
+      k.DMin[0] = Clip(k.DMin[0] - static_cast<long long>(RoundEven((1.0f - m.WeaponFactor) * static_cast<float>(k.DMax[0]))));
     } else {
       const float d = m.WeaponFactor - 1.0f;
       const int s = Sgn(d);
@@ -134,8 +134,8 @@ ItemKind EffectiveStats(Game& g, const ItemRecord& Item, Integer UseMaterial, In
     for (int t = 1; t <= kPhysicalTypes; ++t) k.Res[t] = Clip(RoundEven(armour * static_cast<float>(k.Res[t])));
     const float dmg = P.DamageMult + S.DamageMult - 2.0f;
     const long long add = static_cast<long long>(P.DamageAdd) + S.DamageAdd;
-    k.DMin[0] = Clip(k.DMin[0] + RoundEven(dmg * static_cast<float>(dmin0 + 30) * 0.5) + add);
-    k.DMax[0] = Clip(k.DMax[0] + RoundEven(dmg * static_cast<float>(dmax0 + 40) * 0.5) + add);
+    k.DMin[0] = Clip(k.DMin[0] + static_cast<long long>(RoundEven(dmg * static_cast<float>(dmin0 + 30) * 0.5)) + add);
+    k.DMax[0] = Clip(k.DMax[0] + static_cast<long long>(RoundEven(dmg * static_cast<float>(dmax0 + 40) * 0.5)) + add);
     AddAffixStats(k, P);
     AddAffixStats(k, S);
   }

@@ -74,12 +74,7 @@ std::string WaterTitle(const ItemRecord& it) {
   return container + " " + liquid;
 }
 
-Long ClampLong(double v) {
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<Long>(v);
-}
-Long Floor(double v) { return ClampLong(std::floor(v)); }
+Long Floor(double v) { return IntFloor(v); }
 
 // Int(r * (max - min + 1) + min), in the Single arithmetic of the rolls.
 Integer RollIn(Single r, Integer lo, Integer hi) {
@@ -192,7 +187,7 @@ ItemRecord GenItem(Game& g, Integer Kind, Byte Blessing, Long Count, Integer Mat
   if (Count < 0) {
     const Long times = -static_cast<long long>(Count) > 2147483647 ? 2147483647 : -Count;
     const double c = static_cast<double>(RollIn(LuckRnd(g, 3), k.CountMin, k.CountMax)) * times;
-    it.Count = ClampLong(c);
+    it.Count = SaturateLong(c);
   } else {
     it.Count = Count;
   }
@@ -340,7 +335,7 @@ Long ItemPrice(Game& g, const ItemRecord& Item) {
   else if ((Item.Blessing == 2 || Item.Blessing == 5) && (Item.Known & kKnowBlessing))
     price = Floor(price * 1.12);
   if (price < 0) price = 0;
-  return ClampLong(price * static_cast<double>(Item.Count));
+  return SaturateLong(price * static_cast<double>(Item.Count));
 }
 
 bool CanStack(const Game& g, const ItemRecord& A, const ItemRecord& B) {

@@ -52,5 +52,37 @@ TEST_F(ItemsDataTest, EveryKindMakesNamedPricedItemsInEveryCountForm) {
   }
 }
 
+// An unknown thing that is no ring must not read as one: the player would
+// put it on the ring pile of his guesses.
+TEST_F(ItemsDataTest, OnlyJewelleryIsCalledARingWhileUnknown) {
+  for (int k = 1; k <= kItemKindCount; ++k) {
+    const ItemKind& kind = g.items.Kind(k);
+    if (kind.ItemClass == kClassJewel) continue;
+    SCOPED_TRACE(testing::Message() << "kind " << k);
+    for (const std::string& name : {kind.UnidName1, kind.UnidName5, kind.UnidName2}) {
+      const std::string n = " " + std::string(text::Trim(name)) + " ";
+      for (const char* ring : {" кольцо ", " колец ", " кольца "}) EXPECT_EQ(n.find(ring), std::string::npos) << name;
+    }
+  }
+  // The unknown chakram's word agrees with its masculine noun, and the
+  // celery potion is spelt right.
+  const struct {
+    Integer kind;
+    Integer material;
+    Byte known;
+    const char* title;
+  } titles[] = {{254, 20, 0, "металлический диск"}, {254, 20, 31, "стальной чакрам"},
+                {167, 33, 31, "сельдерейное зелье"}};
+  for (const auto& t : titles) {
+    ItemRecord it;
+    it.Kind = t.kind;
+    it.Count = 1;
+    it.Blessing = 1;
+    it.Material = t.material;
+    it.Known = t.known;
+    EXPECT_EQ(ItemTitle(g, it), t.title);
+  }
+}
+
 }  // namespace
 }  // namespace mv

@@ -81,10 +81,11 @@ TEST_F(RecordsTest, TalentRequirementTokensGiveTheirCodes) {
     EXPECT_EQ(t.ReqCode2, c.code2);
     EXPECT_EQ(t.ReqValue2, c.value2);
   }
-  // The unknown tokens are reported by their parsers; "XX" is taken for an
-  // attribute, "Frobnicate" for a talent, neither for a skill.
-  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Херня какая-то вместо атрибута:\nXX",
-                                                   "Херня какая-то вместо таланта:\nFrobnicate"}));
+  // The unknown tokens are reported by their parsers, in one box for the
+  // section: "XX" is taken for an attribute, and the one more fault is
+  // "Frobnicate" taken for a talent (code 200 above), never for a skill too.
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Херня какая-то вместо атрибута:\nXX\n\nВ разделе [TALENTS] "
+                                                   "файла Texts.dat таких ошибок ещё: 1."}));
 
   const Talent& parry = g.records.TalentTable[4];
   EXPECT_EQ(parry.Name, "Отбив");
@@ -156,6 +157,35 @@ TEST_F(RecordsTest, MaterialFieldsFlagsAndDamageLines) {
   EXPECT_EQ(wood.Word, "деревянный");
   EXPECT_FLOAT_EQ(wood.PriceFactor, 0.9f);
   EXPECT_EQ(g.records.MaterialTable[4].Name, "Материал");
+}
+
+// A factor no rule can use (1e30, below 0, a price factor of 0, a number too
+// large for a Single) refuses its material with the section's one box; the
+// slot keeps the neutral material.  The ends of the ranges are taken.
+TEST_F(RecordsTest, AMaterialNumberOutsideItsRangeRefusesTheRecord) {
+  std::string s = Fixture("materials_out_of_range.txt");
+  for (int n = 6; n <= kMaterialCount; ++n)
+    s += std::to_string(n) + ", Материал, материальный, 1, 1, 1, 0, 0, 0, 1, 1, 0, 1, 1\nend\n/\n";
+  WriteTexts(s);
+  ASSERT_TRUE(ReadMaterials(g));
+  ASSERT_EQ(fe.Boxes().size(), 1u);
+  EXPECT_NE(fe.Boxes()[0].text.find("запись 1: WeaponFactor = 1e+30, а бывает 0..100"), std::string::npos)
+      << fe.Boxes()[0].text;
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE("material " + std::to_string(n));
+    const Material& m = g.records.MaterialTable[static_cast<std::size_t>(n)];
+    EXPECT_TRUE(m.Name.empty());
+    EXPECT_FLOAT_EQ(m.WeaponFactor, 1.0f);
+    EXPECT_FLOAT_EQ(m.ArmourFactor, 1.0f);
+    EXPECT_FLOAT_EQ(m.PriceFactor, 1.0f);
+  }
+  const Material& copper = g.records.MaterialTable[5];
+  EXPECT_EQ(copper.Name, "Медь");
+  EXPECT_FLOAT_EQ(copper.WeaponFactor, 100.0f);
+  EXPECT_FLOAT_EQ(copper.ArmourFactor, 0.0f);
+  EXPECT_FLOAT_EQ(copper.WeightFactor, 0.001f);
+  EXPECT_FLOAT_EQ(copper.PriceFactor, 1000.0f);
+  EXPECT_EQ(g.records.MaterialTable[6].Name, "Материал");
 }
 
 // ---- RELATIONS ----
@@ -272,6 +302,79 @@ TEST_F(RecordsTest, EveryReaderStopsAtACutWithOneBox) {
     ASSERT_EQ(fresh.fe.Boxes().size(), 1u) << said;
     EXPECT_EQ(fresh.fe.Boxes()[0].title, "Ошибка данных");
     EXPECT_FALSE(fresh.g().textdata.open);
+  }
+}
+
+// One damaged section gives at most one box of keyword faults: the first
+// fault as its parser says it, then how many more there were.  The section's
+// own box (a cut, a missing terminator) may come besides it, never more.
+TEST_F(RecordsTest, ADamagedSectionGivesOneKeywordBox) {
+  auto repeat = [](int count, const std::function<std::string(int)>& line) {
+    std::string s;
+    for (int n = 1; n <= count; ++n) s += line(n);
+    return s;
+  };
+  const std::string plainAttributes = repeat(8, [](int) { return "1, 5, 1\n"; });
+  const struct {
+    const char* what;
+    std::string text;
+    std::function<void(Game&)> read;
+    std::string first;  // the first fault's text and title
+    std::string title;
+    int more;  // -1: ten or more, the number not checked
+  } cases[] = {
+      // One letter changed: "end" of material 2 written "emd", so its flag
+      // list runs on into the records after it.
+      {"a material without its \"end\"", Fixture("materials_flood.txt"), [](Game& g) { ReadMaterials(g); },
+       "Ну и что ты за хрень написал - emd???", "Ты болван!", -1},
+      {"damage lines of no type", "[MATERIALS]\n1, Железо, железный, 1, 1, 60, 0, 2, 0, 1, 1, 1, 1, 1\nend\n" +
+                                      repeat(30, [](int) { return std::string("3 Fyre\n"); }) + "/\n",
+       [](Game& g) { ReadMaterials(g); }, "Херня какая-то вместо типа повреждений:\nFyre", "ОШИБКА ВЫШЛА!", 29},
+      {"skills with no attributes",
+       "[SKILLS]\n" + repeat(kSkillCount,
+                             [](int n) {
+                               return std::string(kSkillKeywords[static_cast<std::size_t>(n - 1)]) +
+                                      ", Навык, XX, 1, YY, 1, 10\n";
+                             }),
+       [](Game& g) { ReadSkills(g); }, "Херня какая-то вместо атрибута:\nXX", "ОШИБКА ВЫШЛА!", 2 * kSkillCount - 1},
+      {"talents of no keyword",
+       "[TALENTS]\n" + repeat(kTalentCount, [](int) { return std::string("Nope, Талант, 10, ST, 1, -1, 0, -1, 0\n"); }),
+       [](Game& g) { ReadTalents(g); }, "Херня какая-то вместо таланта:\nNope", "ОШИБКА ВЫШЛА!", kTalentCount - 1},
+      {"abilities of no skill",
+       "[ABILITIES]\n" + repeat(kAbilityCount,
+                                [](int n) {
+                                  return std::to_string(n) + ", Умение, 1, zzz, 10, 0, 1, Бой, 0, Bogus\n";
+                                }),
+       [](Game& g) { ReadAbilities(g); }, "Херня какая-то вместо навыка:\nBogus", "ОШИБКА ВЫШЛА!", kAbilityCount - 1},
+      {"a class of no skills", "[Воин]\n" + plainAttributes + repeat(150, [](int) { return std::string("Swrd, 900, 1\n"); }) + "#\n",
+       [](Game& g) { ReadClassSection(g, "Воин"); }, "Херня какая-то вместо навыка:\nSwrd", "ОШИБКА ВЫШЛА!", 149},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestGame fresh;
+    ASSERT_TRUE(fresh.g().folder.WriteAtomic("Texts.dat", AsTextFile(c.text)));
+    c.read(fresh.g());
+    std::string said;
+    for (const auto& b : fresh.fe.Boxes()) said += b.title + ": " + b.text + " | ";
+    int keywordBoxes = 0;
+    for (const auto& b : fresh.fe.Boxes()) {
+      EXPECT_EQ(b.icon, forms::BoxIcon::Error);
+      if (b.title == "Ошибка данных") continue;
+      ++keywordBoxes;
+      EXPECT_EQ(b.title, c.title);
+      const std::string count = "\n\nВ разделе [" + std::string(c.text.substr(1, c.text.find(']') - 1)) +
+                                "] файла Texts.dat таких ошибок ещё: ";
+      ASSERT_EQ(b.text.rfind(c.first + count, 0), 0u) << b.text;
+      const int more = std::stoi(b.text.substr(c.first.size() + count.size()));
+      if (c.more >= 0)
+        EXPECT_EQ(more, c.more);
+      else
+        EXPECT_GE(more, 10);
+    }
+    EXPECT_EQ(keywordBoxes, 1) << said;
+    EXPECT_LE(fresh.fe.Boxes().size(), 2u) << said;
+    EXPECT_FALSE(fresh.g().textdata.open);
+    EXPECT_EQ(fresh.g().textdata.gather, nullptr);
   }
 }
 
@@ -445,6 +548,45 @@ TEST_F(RecordsTest, AffixRecordsByNumberWithEmptyForMissingOrZeroRecords) {
   EXPECT_EQ(ReadPrefix(g, 1), EmptyAffix);
 }
 
+// A damaged Affixes.dat (see tests/fixtures/records/make_affixes_damaged.py):
+// prefix 1 a NaN price multiplier, 2 and 3 armour and damage multipliers of
+// 1e30, 4 sound.  One box names the first and counts the others; the damaged
+// records read as no affix, the sound one as it is.
+TEST_F(RecordsTest, AffixRecordsWithUnusableNumbersAreRefusedInOneBox) {
+  std::ifstream in(std::string(MORVOLT_FIXTURES) + "/records/affixes_damaged.dat", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_EQ(bytes.str().size(), 4 * kAffixRecordSize);
+  ASSERT_TRUE(g.folder.WriteAtomic("Affixes.dat", bytes.str()));
+  ASSERT_TRUE(OpenAffixes(g));
+  ASSERT_EQ(fe.Boxes().size(), 1u);
+  EXPECT_EQ(fe.Boxes()[0].title, "Ошибка данных");
+  EXPECT_EQ(fe.Boxes()[0].text,
+            "Файл Affixes.dat повреждён: в записи 1 PriceMult = nan, а бывает 0..100. Такая запись читается как "
+            "пустая.\nТаких записей ещё: 2.");
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("prefix " + std::to_string(n));
+    EXPECT_EQ(ReadPrefix(g, n), EmptyAffix);
+  }
+  EXPECT_EQ(ReadPrefix(g, 4).Level, 1);
+  EXPECT_FLOAT_EQ(ReadPrefix(g, 4).PriceMult, 2.0f);
+
+  // The ends of the multipliers' range are sound; just past them is not.
+  const struct {
+    float price, damage, armour;
+    bool sound;
+  } limits[] = {{0, 0, 0, true},      {100, 100, 100, true}, {-0.001f, 1, 1, false},
+                {1, 100.01f, 1, false}, {1, 1, -1, false}};
+  for (const auto& l : limits) {
+    SCOPED_TRACE(std::to_string(l.price) + " " + std::to_string(l.damage) + " " + std::to_string(l.armour));
+    Affix a = Distinct();
+    a.PriceMult = l.price;
+    a.DamageMult = l.damage;
+    a.ArmourMult = l.armour;
+    EXPECT_EQ(AffixNumberFault(a).empty(), l.sound);
+  }
+}
+
 // ---- The game's own Texts.dat, as the build made it from data/ ----
 
 // The game's content comes out of the archive the build packed, through the
@@ -492,6 +634,7 @@ TEST_F(BuiltTextsTest, AFewRecordsFieldByField) {
   EXPECT_EQ(lore.Attr2, 7);  // PE
   EXPECT_EQ(lore.Weight2, 25);
   EXPECT_EQ(lore.Cap, 15);
+  EXPECT_EQ(g.records.SkillTable[17].Name, "Бой с двух рук");
 
   const Talent& parry = g.records.TalentTable[4];
   EXPECT_EQ(parry.Name, "Парирование");

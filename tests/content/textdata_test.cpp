@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,50 @@ TEST(ReadChars, ReadsCountedCharactersAndAdvances) {
   EXPECT_EQ(ReadChars(in, 2), "Да");  // one byte a character
   EXPECT_EQ(ReadChars(in, 4), "");    // only three are left
   EXPECT_FALSE(in.Ok());
+}
+
+// Numbers written out at length (tests/fixtures/textdata/long_numbers.txt,
+// one a line): whether one is too large or too small for a double is judged by
+// its magnitude, not by whether it has a negative exponent.
+TEST(SectionReads, LongNumbersAreJudgedByTheirMagnitude) {
+  std::ifstream in(std::string(MORVOLT_FIXTURES) + "/textdata/long_numbers.txt", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const struct {
+    const char* what;
+    double value;  // ParseDecimalText
+    float single;  // ReadSingleField
+    bool bad;
+  } cases[] = {
+      {"1, 400 zeros, e-1", kInf, kMax, true},
+      {"0., 400 zeros, 1", 0, 0, false},
+      {"1, 400 zeros, e-398", 100, 100, false},
+      {"0., 400 zeros, 1e+402", 10, 10, false},
+      {"-1, 400 zeros", -kInf, -kMax, true},
+      {"0., 400 zeros", 0, 0, false},
+      {"400 zeros, 5", 5, 5, false},
+      {"an exponent of -10^23", 0, 0, false},
+      {"an exponent of 10^20", kInf, kMax, true},
+      {"-0., 400 zeros, 1e10^20", -kInf, -kMax, true},
+  };
+  ASSERT_EQ(lines.size(), std::size(cases) + 1);
+  test::TestGame t;
+  WriteDataFile(t, "Texts.dat", lines);
+  Game& g = t.g();
+  ASSERT_TRUE(SeekSection(g, "N", "Texts.dat"));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const auto parsed = ParseDecimalText(lines[i + 1]);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, c.value);
+    g.textdata.badNumber = false;
+    EXPECT_EQ(ReadSingleField(g), c.single);
+    EXPECT_EQ(g.textdata.badNumber, c.bad);
+  }
+  CloseSection(g);
 }
 
 TEST(KeywordParsers, CodesAndErrorBoxes) {

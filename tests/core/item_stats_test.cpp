@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 
+#include "content/records.h"
 #include "core/game.h"
 #include "support/test_game.h"
 
@@ -172,6 +176,72 @@ TEST_F(StatsTest, MissingOrZeroAffixRecordIsNeutral) {
     EXPECT_EQ(k.DMax, plain.DMax);
     EXPECT_EQ(g.records.PrefixAffix, EmptyAffix);
   }
+}
+
+// Material numbers no loader passes (put into the table by hand here) still
+// give held values, never the garbage of an unchecked conversion: a factor of
+// 1e30 holds damage or armour at the end of the Integer range, a NaN factor
+// changes nothing.
+TEST_F(StatsTest, HugeOrNaNMaterialFactorsGiveHeldValues) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    Byte itemClass, slot;
+    float weaponFactor, armourFactor;
+    Integer wantMin, wantMax, wantArmour;
+  };
+  const Case cases[] = {
+      {"weapon factor 1e30", 0, 6, 1e30f, 1, 32767, 32767, 20},
+      {"launcher factor 1e30", 0, 13, 1e30f, 1, 32767, 9, 20},
+      {"launcher factor -1e30", 0, 13, -1e30f, 1, 1, 9, 20},
+      {"weapon factor NaN", 0, 6, nan, 1, 4, 9, 20},
+      {"launcher factor NaN", 0, 13, nan, 1, 4, 9, 20},
+      {"armour factor 1e30", 1, 3, 1, 1e30f, 4, 9, 32767},
+      {"armour factor NaN", 1, 3, 1, nan, 4, 9, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Kind() = ItemKind{};
+    Kind().ItemClass = c.itemClass;
+    Kind().Slot = c.slot;
+    Kind().DMin[0] = 4;
+    Kind().DMax[0] = 9;
+    Kind().Res[1] = 20;
+    Mat() = Material{};
+    Mat().WeaponFactor = c.weaponFactor;
+    Mat().ArmourFactor = c.armourFactor;
+    const ItemKind k = EffectiveStats(g, Item(), 1, 1);
+    EXPECT_EQ(k.DMin[0], c.wantMin);
+    EXPECT_EQ(k.DMax[0], c.wantMax);
+    EXPECT_EQ(k.Res[1], c.wantArmour);
+  }
+}
+
+// The damaged Affixes.dat of tests/fixtures/records: prefixes 2 and 3 have
+// armour and damage multipliers of 1e30 and count as no affix; prefix 4 has
+// sound ones of 1.5.
+TEST_F(StatsTest, DamagedAffixRecordsChangeNothing) {
+  std::ifstream in(std::string(MORVOLT_FIXTURES) + "/records/affixes_damaged.dat", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_TRUE(g.folder.WriteAtomic("Affixes.dat", bytes.str()));
+  ASSERT_TRUE(OpenAffixes(g));
+  Kind().ItemClass = 1;
+  Kind().Slot = 3;
+  Kind().DMin[0] = 4;
+  Kind().DMax[0] = 9;
+  Kind().Res[1] = 20;
+  for (Byte prefix : {2, 3}) {
+    SCOPED_TRACE(int{prefix});
+    const ItemKind k = EffectiveStats(g, Item(prefix, 0), 0, 1);
+    EXPECT_EQ(k.Res[1], 20);
+    EXPECT_EQ(k.DMin[0], 4);
+    EXPECT_EQ(k.DMax[0], 9);
+  }
+  const ItemKind sound = EffectiveStats(g, Item(4, 0), 0, 1);
+  EXPECT_EQ(sound.Res[1], 30);
+  EXPECT_EQ(sound.DMin[0], 4 + 8);  // Round(0.5 x 34 x 0.5) = Round(8.5), halves to even
+  EXPECT_EQ(sound.DMax[0], 9 + 12);  // Round(0.5 x 49 x 0.5) = Round(12.25)
 }
 
 TEST(AddAffixStats, ModifiersSpecialsExtraDamageAndHitEffect) {

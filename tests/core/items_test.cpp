@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <limits>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "content/item_kinds.h"
@@ -309,6 +312,30 @@ TEST_F(ItemsTest, PriceFollowsMaterialAffixesChargesBlessingAndCount) {
   ItemPrice(g, it);
   EXPECT_EQ(g.records.PrefixAffix.PriceAdd, 100);
   EXPECT_EQ(g.records.SuffixAffix.PriceAdd, -50);
+}
+
+// The damaged Affixes.dat of tests/fixtures/records: prefix 1 has a NaN price
+// multiplier, prefix 4 a sound one of 2.0.  A NaN that reaches the price
+// rounds to 0 instead of whatever an unchecked conversion makes of it.
+TEST_F(ItemsTest, UnusableNumbersNeverReachThePriceAsGarbage) {
+  std::ifstream in(std::string(MORVOLT_FIXTURES) + "/records/affixes_damaged.dat", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_TRUE(g.folder.WriteAtomic("Affixes.dat", bytes.str()));
+  ASSERT_TRUE(OpenAffixes(g));
+  ItemRecord it = Item(kSword, 1, kIron, kKM | kKnowAffixes);
+  it.Blessing = 1;
+  it.Prefix = 1;
+  EXPECT_EQ(ItemPrice(g, it), 1500);  // the damaged prefix is no affix
+  it.Prefix = 4;
+  EXPECT_EQ(ItemPrice(g, it), 3000);
+
+  // A material that no loader would pass, put in by hand.
+  it.Prefix = 0;
+  g.records.MaterialTable[kIron].PriceFactor = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(ItemPrice(g, it), 0);
+  g.records.MaterialTable[kIron].PriceFactor = 1e30f;
+  EXPECT_EQ(ItemPrice(g, it), 2147483647);
 }
 
 TEST_F(ItemsTest, StackingComparesEverythingButCountAndCharges) {

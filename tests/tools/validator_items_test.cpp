@@ -173,6 +173,11 @@ TEST_F(AffixChecks, TheListsReachTheRulesNumbersAndTheBrandsAreNeverRolled) {
                    "prefix 53 is a brand"));
   EXPECT_TRUE(Says(Check(51, 54, brands + "[suffix.57]\nLevel = 2\nWeight = 1\n"), "suffix 57 lies behind"));
   EXPECT_TRUE(Says(Check(53, 54, "", false), "has no word: string 501"));
+  // A multiplier the game's loader would refuse.
+  EXPECT_TRUE(Says(Check(51, 54, brands + "[prefix.54]\nLevel = 1\nWeight = 5\nSlotMask = 0x20\nDamageMult = 150.0\n"),
+                   "prefix 54: DamageMult 150 is outside 0..100"));
+  EXPECT_TRUE(Says(Check(51, 54, brands + "[suffix.55]\nLevel = 1\nWeight = 5\nSlotMask = 0x20\nPriceMult = 1e30\n"),
+                   "suffix 55: PriceMult 1e+30 is outside 0..100"));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // rules hand out, the brands are never rolled, and every listed affix has its
 // word in the string table.
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "checks.h"
+#include "content/records.h"
 #include "platform/text.h"
 
 namespace mv::validate {
@@ -21,6 +24,32 @@ std::uint32_t LongAt(const std::string& r, std::size_t at) {
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(r[at + static_cast<std::size_t>(i)]);
   return v;
 }
+
+std::string Shown(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
+}
+
+float SingleAt(const std::string& r, std::size_t at) {
+  const std::uint32_t bits = LongAt(r, at);
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// The Single fields the rules multiply or add with, at their offsets; the
+// game refuses a record with one outside its range.
+struct SingleField {
+  const char* name;
+  std::size_t at;
+  mv::SingleRange range;
+};
+constexpr SingleField kSingles[] = {{"PriceMult", 10, mv::kFactorRange},
+                                    {"DamageMult", 64, mv::kFactorRange},
+                                    {"ArmourMult", 70, mv::kFactorRange},
+                                    {"SpecValue(1)", 95, mv::kSpecValueRange},
+                                    {"SpecValue(2)", 99, mv::kSpecValueRange}};
 
 struct List {
   const char* what;
@@ -62,6 +91,15 @@ void CheckAffixes(Validator& v) {
       }
     }
     for (int n = 1; n <= length; ++n) {
+      const auto at = static_cast<std::size_t>(list.first + n - 1);
+      for (const SingleField& f : kSingles) {
+        const float x = SingleAt(file->Record(at), f.at);
+        if (!f.range.Holds(x)) {
+          v.Error(file->Where(at), std::string(list.what) + " " + std::to_string(n) + ": " + f.name + " " +
+                                       Shown(x) + " is outside " + Shown(f.range.lo) + ".." + Shown(f.range.hi) +
+                                       "; the game would refuse the record");
+        }
+      }
       if (text::Trim(v.String(list.stringBase + n)).empty()) {
         v.Error(file->Where(static_cast<std::size_t>(list.first + n - 1)),
                 std::string(list.what) + " " + std::to_string(n) + " has no word: string " +

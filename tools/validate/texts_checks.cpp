@@ -370,12 +370,13 @@ void CheckMaterials(Validator& v, const TextFile& texts) {
       const auto other = rec->Whole(what, 0, kMaterialCount);
       if (slot && other && *other == *slot) rec->Error(std::string(what) + " is the material itself");
     }
-    rec->Real("the extra value", -1e6, 1e6);
-    rec->Real("the weapon factor", 0, 100);
-    rec->Real("the armour factor", 0, 100);
+    // The game's loader refuses a material outside these same ranges.
+    rec->Real("the extra value", kMaterialExtraRange.lo, kMaterialExtraRange.hi);
+    rec->Real("the weapon factor", kFactorRange.lo, kFactorRange.hi);
+    rec->Real("the armour factor", kFactorRange.lo, kFactorRange.hi);
     rec->Whole("the smallest change", 0, 255);
-    rec->Real("the weight factor", 0.001, 100);
-    rec->Real("the price factor", 0.001, 1000);
+    rec->Real("the weight factor", kWeightFactorRange.lo, kWeightFactorRange.hi);
+    rec->Real("the price factor", kPriceFactorRange.lo, kPriceFactorRange.hi);
     bool ended = false;
     for (std::size_t i = 0; i <= texts.Lines().size() && !rec->Done(); ++i) {
       const std::string word = rec->Word();
