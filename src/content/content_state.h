@@ -12,6 +12,7 @@ struct ContentState {
   // 1 and 2 hostile, 3 neutral, 4 friendly, 5 allied, 6 converting.
   std::array<std::array<Byte, 11>, 11> RelationTable{};
   MonsterKindTable MonsterKinds;
+  UniqueTable Uniques;
 
   Byte Relation(int a, int b) const {
     if (a < 0 || a > 10 || b < 0 || b > 10) return 0;
