@@ -38,7 +38,7 @@ void Monster::HPMax(Integer Delta) {
     HPMaxValue = Add16(HPMaxValue, Delta);
     const Single ratio = static_cast<Single>(HPMaxValue) / static_cast<Single>(old);
     const Single hp = static_cast<Single>(HPNow);
-    HP(static_cast<Integer>(std::floor(hp * ratio - hp + 1.0f)));
+    HP(static_cast<Integer>(std::clamp<double>(std::floor(hp * ratio - hp + 1.0f), INT16_MIN, INT16_MAX)));
   } else {
     HPMaxValue = Add16(HPMaxValue, Delta);
     HP(Delta);
