@@ -204,6 +204,7 @@ struct MonsterGearTest : MonsterStatsTest {
     it.Kind = kind;
     it.Blessing = blessing;
     it.Count = 1;
+    it.Material = 1;  // a plain one: factors of 1
     return it;
   }
   Monster& Armed(MonsterFields f) {
@@ -281,6 +282,22 @@ TEST_F(MonsterGearTest, LauncherAmmunitionShieldAndArmour) {
   m.SetSlotItem(3, ItemRecord{});
   EXPECT_EQ(m.MoveEC, moveEC);
   EXPECT_EQ(m.Speed(), speed);
+}
+
+TEST_F(MonsterGearTest, ArmourLoadedFromALevelFileComesOffAsItWentOn) {
+  Monster& m = Armed();
+  const Integer moveEC = m.MoveEC;
+  m.SetSlotItem(3, Item(kMail));
+  ASSERT_EQ(m.MoveEC, moveEC + 60);
+  BinWriter w;
+  m.Save(w);
+  m.Destroy();
+  const std::string bytes = w.Take();
+  BinReader r(bytes);
+  ASSERT_TRUE(m.Load(r));
+  m.Atr(4, 2);  // tougher since: the mail still comes off with its 60
+  m.SetSlotItem(3, ItemRecord{});
+  EXPECT_EQ(m.MoveEC, moveEC);
 }
 
 TEST_F(MonsterGearTest, HitPointsBlessingsFlagsAndCarriedSlots) {
@@ -530,6 +547,13 @@ TEST_F(MonsterDeathTest, TheStoryHooksOfUniques29And43) {
   EXPECT_EQ(Messages(), "");
   EXPECT_EQ(g.world.Cell(39, 16).Feature, 40);
   EXPECT_EQ(g.world.Cell(39, 23).Feature, 0);
+
+  // On a ruins level too small for the two cells, nothing is written outside it.
+  g.world.CurBranch = 6;
+  g.world.Allocate(30, 20, 1);
+  Place(5, f).HP(-100);
+  EXPECT_NE(Messages().find("После этого портал исчез"), std::string::npos);
+  EXPECT_EQ(g.world.MapCells.size(), 31u * 21u);
 
   // Unique 43 comes back 160 ticks later where it fell.
   f.UnikTip = 43;
