@@ -170,10 +170,10 @@ struct MonsterGearTest : MonsterStatsTest {
   void SetUp() override {
     MonsterStatsTest::SetUp();
     MonsterKind& k = g.content.MonsterKinds.kinds[kWolf];
-    k.Attacks[0] = bite;
-    k.Attacks[1] = shot;
-    k.WeaponClassMods[2 - 1] = {0, 3, 1, 6};    // skill 2: to-hit 3, damage 1, critical 6
-    k.WeaponClassMods[13 - 1] = {0, 2, 0, 0};   // shields: 2 more
+    k.Attacks[1] = bite;
+    k.Attacks[2] = shot;
+    k.WeaponClassMods[2] = {0, 0, 3, 1, 6};   // skill 2: to-hit 3, damage 1, critical 6
+    k.WeaponClassMods[13] = {0, 0, 2, 0, 0};  // shields: 2 more
     auto& t = g.items.ItemKindTable;
     auto kind = [](Byte cls, Byte skill, Integer speed = 0, Integer req = 0) {
       ItemKind k;
