@@ -1,19 +1,42 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "combat/monster.h"
+#include "core/items.h"
 
 namespace mv {
 
+struct Game;
+
 inline constexpr int kMonsterSlots = 120;
 
+// Stand-ins for the player's talents, equipment and strike (player_link.h).
+struct PlayerLinkStandIn {
+  std::array<Byte, 32> Talents{};
+  std::array<ItemRecord, 16> Equip{};  // slots 1..15
+  // Tests: what the strike does to its target.
+  std::function<void(Integer i, Byte Fl)> OnStrike;
+};
+
+namespace detail {
+template <std::size_t... I>
+std::array<Monster, sizeof...(I)> MakeMonsterSlots(Game& g, std::index_sequence<I...>) {
+  return {Monster(g, static_cast<Integer>(I))...};
+}
+}  // namespace detail
+
 struct CombatState {
+  // Every slot's monster is made once with the game and keeps its Ind.
+  explicit CombatState(Game& g) : MonsterSlots(detail::MakeMonsterSlots(g, std::make_index_sequence<kMonsterSlots + 1>{})) {}
+
   // Slots 1..120; element 0 is never used.
   std::array<Monster, kMonsterSlots + 1> MonsterSlots;
   // What a monster does when its turn comes, until monsters think for
   // themselves: tests script it.  Without one a monster spends 1000 energy idling.
   std::function<void(Monster&)> ActHook;
+  PlayerLinkStandIn PlayerLink;
 };
 
 }  // namespace mv

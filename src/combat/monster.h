@@ -1,23 +1,76 @@
 #pragma once
-// One monster slot.  The 120 slots exist for the whole game; a free slot has
-// Tip 0.  This first version holds what the turn clock and the messages use;
-// the monster's own rules (turn, attacks, effects, death) arrive with it.
+// One monster slot.  The 120 slots exist for the whole game, each made once
+// with its Ind; a free slot has Tip 0.  The fields, Destroy, Move, Name and
+// the record are here and in monster.cpp, monster_record.cpp and
+// monster_dump.cpp; the statistics in monster_stats.cpp, the item slots in
+// monster_gear.cpp and the death in monster_death.cpp.
 #include <array>
 #include <functional>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "combat/destroyer.h"
+#include "combat/monster_kind.h"
+#include "core/items.h"
 #include "platform/types.h"
 
 namespace mv {
 
 struct Game;
+class BinReader;
+class BinWriter;
+
+// One element of a list in AIO: nothing, an Integer or a Long.
+using AIOScalar = std::variant<std::monostate, Integer, Long>;
+// A list in AIO.  Tagged lists (record tag 0x200C) hold tagged elements;
+// plain ones (0x2002) hold Integers only.
+struct AIOList {
+  bool Tagged = true;
+  Long LowerBound = 0;
+  std::vector<AIOScalar> Items;
+  friend bool operator==(const AIOList&, const AIOList&) = default;
+};
+// The argument of a monster's standing order: nothing, a number or a list.
+using AIOValue = std::variant<std::monostate, Integer, Long, AIOList>;
+// The tagged list of Integers (v1, v2, ...) from index 0, as the game's own orders build it.
+AIOValue AIOListOf(std::initializer_list<Integer> values);
+
+// The record tags of AIO's values.
+inline constexpr Integer kAIOEmpty = 0;
+inline constexpr Integer kAIOInteger = 2;
+inline constexpr Integer kAIOLong = 3;
+inline constexpr Integer kAIOIntegerList = 0x2002;
+inline constexpr Integer kAIOTaggedList = 0x200C;
+// Longest list a record may hold.
+inline constexpr Long kAIOMaxItems = 255;
+
+// The monster record before AIO and after it; the whole record is
+// kMonsterRecordFixedBytes + the bytes of AIO.
+inline constexpr std::size_t kMonsterRecordFixedBytes = 685;
+// The weapon slots of a monster's attack object.
+inline constexpr Byte kMonsterWeaponSlots = 3;
+inline constexpr int kMonsterItemSlots = 20;
+inline constexpr int kMonsterWornSlots = 15;
+
+// The kind's attack n (1..8); an empty record outside.
+inline const MonsterAttack& KindAttack(const MonsterKind& k, int n) {
+  static const MonsterAttack none;
+  return (n >= 1 && n <= 8) ? k.Attacks[static_cast<std::size_t>(n)] : none;
+}
+// The kind's WeaponClassMods(skill, row); 0 outside 1..13 x 1..4 (a worn item of no skill).
+inline Integer WeaponClassMod(const MonsterKind& k, int skill, int row) {
+  if (skill < 1 || skill > 13 || row < 1 || row > 4) return 0;
+  return k.WeaponClassMods[static_cast<std::size_t>(skill)][static_cast<std::size_t>(row)];
+}
 
 class Monster {
  public:
-  Monster() = default;
-  Monster(Game& game, Integer ind) : game_(&game), Ind(ind) {}
+  // A new object: Weapon with its three slots, every other field 0 and the
+  // texts blank.
+  Monster(Game& game, Integer ind);
 
-  Game* game_ = nullptr;
+  // Public fields.
   Integer Ind = 0;
   Integer X = 0;
   Integer Y = 0;
@@ -28,47 +81,108 @@ class Monster {
   Integer Elk = 0;
   Integer IN_Notele = 0;
   Integer IN_Vampir = 0;
-  Integer MoveEC = 1000;
+  Integer MoveEC = 0;
   Long Energy = 0;
   Byte Fraction = 0;
   Integer zHP = 0;
   Integer CritEV = 0;
   Integer ShieldEV = 0;
   Integer Blocks = 0;
+  // Above 0: the mount's slot (this one rides); below 0: minus the rider's slot.
   Integer Ride = 0;
-
-  static constexpr int kFirstEffect = 15;
-  static constexpr int kLastEffect = 43;
-  Integer GetEffect(int id) const;
-  // Stand-in for the effect rules: adds Duration, never below 0; nothing on a free slot.
-  void Effect(int id, Integer duration, Integer arg1, Integer arg2);
-
-  Integer HP() const { return HPNow; }
-  Integer HPMax() const { return HPMaxValue; }
-  void SetHP(Integer now, Integer max) { HPNow = now; HPMaxValue = max; }
-  Integer Speed() const { return static_cast<Integer>(SpeedBase + SpeedBonus); }
-  void SetSpeed(Integer v) { SpeedBase = v; SpeedBonus = 0; }
-
-  // Name form 1..4.  ShowAll on adds the unique's own name.
-  std::string Name(int form, bool showAll) const;
-  void SetUniqueNames(const std::array<std::string, 4>& names) { UniqueNames = names; }
-
-  // Lowers the attack cooldowns by the ticks that passed.
-  void CoolDown(Integer ticks);
-  Integer AttackCooldown(int attack) const;
-  void SetAttackCooldown(int attack, Integer v);
+  Byte AI = 0;
+  Byte AIState = 0;
+  AIOValue AIO;
+  Byte wX = 0;
+  Byte wY = 0;
+  Integer wI = 0;
+  Integer wP = 0;
+  Destroyer Weapon;
 
   // The monster acts while it holds at least 600 energy.
   void DoSomething();
+  // The standing order and its argument; the route starts again.
+  void SetAI(Byte NewOrder, AIOValue Way);
+  // Frees the slot.  A free slot stays as it is.
+  void Destroy();
+  // One step or jump (Tele not 0) to the cell (X, Y), which the caller found free.
+  void Move(Integer NewX, Integer NewY, Byte Tele);
+
+  // Statistics.  The setters add their argument.
+  Integer LOS() const;
+  Integer HP() const { return HPNow; }
+  void HP(Integer Delta);  // at 0 or below the monster dies
+  Integer HPMax() const { return HPMaxValue; }
+  void HPMax(Integer Delta);
+  Integer Atr(int AtrID) const;
+  void Atr(int AtrID, Integer Delta);
+  Integer Speed() const;
+  void Speed(Integer Delta);
+  Integer Evasion() const;
+  void Evasion(Integer Delta);
+  Integer Shield() const;
+  Integer Res(int Index) const;
+  void Res(int Index, Integer Delta);
+  Integer ResSpc(int Index) const;
+  void ResSpc(int Index, Integer Delta);
+  static constexpr int kFirstEffect = 15;
+  static constexpr int kLastEffect = 43;
+  Integer GetEffect(int id) const;
+  void GetEffect(int id, Integer Delta);
+  // Lowers every attack cooldown above 0 by m; it may go below 0.
+  void CoolDown(Integer m);
+  // The cooldown of attack 1..8 of the kind (the attack choice sets them).
+  Integer AttackCooldown(int attack) const;
+  void SetAttackCooldown(int attack, Integer v);
+
+  // Name form Index 1..4; ShowAll not 0 gives a unique's full name.  "" for a free slot.
+  std::string Name(int Index, Integer ShowAll) const;
+
+  // The record, then the attack object's.  Load refuses a record that does
+  // not fit this slot or the game's tables: false, and the slot is left free.
+  void Save(BinWriter& w) const;
+  bool Load(BinReader& r);
+  // Appends the statistics dump to "ПРЕВЕД.txt".
+  void Preved();
+
+  // Stand-in for the effect rules: adds Duration, never below 0; nothing on a free slot.
+  void Effect(int id, Integer duration, Integer arg1, Integer arg2);
+
+  // For the game's own objects (creation, the attack choice, the level
+  // builder, the main window): the item slots 1..20 and the attack loader.
+  ItemRecord GetSlotItem(int Slot) const;
+  void SetSlotItem(int Slot, const ItemRecord& Item);
+  void SetAttack(const MonsterAttack& Attack, Byte Slot);
 
  private:
-  std::array<Integer, kLastEffect + 1> EffectCounters{};
+  void ApplySlotItem(Byte Slot, Integer Sign);
+  void Die();
+  void LevelChecks();
+  // The armour move penalty of the worn slots, as put on now.
+  Integer ArmourPenalty(int Slot) const;
+  const MonsterKind& Kind() const;
+
+  Game* game_;
+
+  Byte RouteStep = 0;
+  std::array<Integer, kLastEffect + 1> EffectCounters{};  // 15..43
   std::array<std::string, 4> UniqueNames;
-  std::array<Integer, 9> AttackCooldowns{};
+  std::array<Integer, 8> Atrs{};
+  std::array<ItemRecord, kMonsterItemSlots + 1> Slots{};  // 1..20
+  std::array<Integer, 11> Resist{};                       // 1..10
+  std::array<Integer, 7> ResistSpc{};                     // 1..6
   Integer HPNow = 0;
   Integer HPMaxValue = 0;
-  Integer SpeedBase = 100;
+  Integer SpeedBase = 0;
   Integer SpeedBonus = 0;
+  Integer EvasionBase = 0;
+  Integer EvasionBonus = 0;
+  Integer ToHitBase = 0;
+  Integer ToHitBonus = 0;
+  std::array<Integer, 9> AttackCooldowns{};  // 1..8
+  Byte Blinker = 0;
+  // Not stored: the move penalty each worn armour added, taken off as it went on.
+  std::array<Integer, kMonsterWornSlots + 1> ArmourMoveCost{};
 };
 
 }  // namespace mv

@@ -38,6 +38,17 @@ struct CoreState {
   Byte InputState = kInputIdle;
   Byte DebugMode = 0;
 
+  // The story's progress words, 1..100 (element 0 unused).
+  std::array<Integer, 101> QuestState{};
+  // Per unique 1..52: 0 not created, 1 created, 2 killed (element 0 unused).
+  std::array<Byte, 53> UniqueStatus{};
+  // Per unique 1..52: the name variant drawn when it was created.
+  std::array<Byte, 53> UniqueNameVariant{};
+
+  // Calls made to rules that other parts of the game will fill in, one line
+  // each ("SpringTrap(5, 6)"), so that tests can see what would have run.
+  std::vector<std::string> StubCalls;
+
   EventQueue GlobalEvents;
   EventQueue LevelEvents;
   Integer FiringQueue = 0;

@@ -9,7 +9,6 @@ namespace mv {
 
 Game::Game(forms::Frontend& fe, GameFolder gameFolder, StringTable table)
     : frontend(fe), folder(std::move(gameFolder)), strings(std::move(table)) {
-  for (int i = 0; i <= kMonsterSlots; ++i) combat.MonsterSlots[static_cast<std::size_t>(i)] = Monster(*this, static_cast<Integer>(i));
   auto unknown = [this](const std::string& name) { ReportBug(*this, "Нет обработчика \"" + name + "\"!"); };
   effects.Events.OnUnknown = unknown;
   effects.Ops.OnUnknown = unknown;

@@ -42,7 +42,7 @@ struct Game {
   ItemsState items;
   PilesState piles;
   PlayerData player{*this};
-  CombatState combat;
+  CombatState combat{*this};
   WorldState world;
   EffectsState effects;
   UiState ui;

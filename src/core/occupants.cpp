@@ -31,3 +31,21 @@ Integer RemoveOccupant(Game& g, Integer Code, Integer Id) {
 }
 
 }  // namespace mv
+
+#include "core/game.h"
+
+namespace mv {
+
+Integer OtherOccupant(const Game& g, Integer X, Integer Y, Integer Id) {
+  if (!g.world.OnMap(X, Y)) return -2;
+  const Long c = g.world.Cell(X, Y).Occupant;
+  // Division and remainder truncate toward zero, as the codes are built.
+  if (Id == c % kPair) return static_cast<Integer>(c / kPair);
+  if (Id == c / kPair) return static_cast<Integer>(c % kPair);
+  if (Id == c) return 0;
+  if (Id + c == -10) return -1;
+  if (c < -1 && Id == -1) return static_cast<Integer>(-c - 10);
+  return -2;
+}
+
+}  // namespace mv

@@ -18,3 +18,11 @@ Integer AddOccupant(Game& g, Integer Code, Integer Id);
 Integer RemoveOccupant(Game& g, Integer Code, Integer Id);
 
 }  // namespace mv
+
+namespace mv {
+
+// The other creature in cell (X, Y) with creature Id: 0 when Id is alone
+// there, a monster slot, -1 the player, -2 when Id is not in that cell.
+Integer OtherOccupant(const Game& g, Integer X, Integer Y, Integer Id);
+
+}  // namespace mv

@@ -43,11 +43,7 @@ void PathScratch::Fit(std::size_t n) {
 }
 
 void InitMap(Game& g, Integer W, Integer H, Integer Fill) {
-  // Until monsters have their own Destroy, freeing a slot means making it anew.
-  for (int i = 1; i <= kMonsterSlots; ++i) {
-    auto& m = g.combat.MonsterSlots[static_cast<std::size_t>(i)];
-    if (m.Tip > 0) m = Monster(g, static_cast<Integer>(i));
-  }
+  for (int i = 1; i <= kMonsterSlots; ++i) g.combat.MonsterSlots[static_cast<std::size_t>(i)].Destroy();
   g.world.MonsterCount = 0;
   g.piles.FloorPiles.Clear();
   g.core.LevelEvents.Reset();

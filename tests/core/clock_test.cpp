@@ -51,7 +51,7 @@ struct ClockTest : ::testing::Test {
   Monster& Mon(int slot, Integer speed = 100, Byte fraction = kHostile) {
     Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(slot)];
     m.Tip = 1;
-    m.SetSpeed(speed);
+    m.Speed(speed);
     m.Fraction = fraction;
     return m;
   }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "core/game.h"
 #include "platform/text.h"
 #include "support/monster_kinds.h"
+#include "support/monster_record.h"
 #include "support/test_game.h"
 #include "ui/view.h"
 
@@ -49,12 +51,18 @@ struct LookTest : ::testing::Test {
   RichTextBox& Field() { return static_cast<RichTextBox&>(*g.ui.MsgField); }
   std::string Log() { return g.folder.ReadAll("Messages.log").value_or(""); }
 
-  Monster& Put(int slot, Integer tip, Byte fraction, Integer hp, Integer hpMax) {
-    Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(slot)];
-    m.Tip = tip;
-    m.Fraction = fraction;
-    m.SetHP(hp, hpMax);
-    return m;
+  // Slot `slot` as a level file brings it in; kind 0 leaves the slot free.
+  Monster& Put(int slot, Integer tip, Byte fraction, Integer hp, Integer hpMax, Integer unique = 0,
+               std::array<std::string, 4> names = {}) {
+    if (tip == 0) return g.combat.MonsterSlots[static_cast<std::size_t>(slot)];
+    test::MonsterFields f;
+    f.Tip = tip;
+    f.Fraction = fraction;
+    f.HPNow = hp;
+    f.HPMaxValue = hpMax;
+    f.UnikTip = unique;
+    f.UniqueNames = names;
+    return test::LoadMonster(g, slot, f);
   }
   std::string Brief(int slot) {
     Field().Clear();
@@ -89,7 +97,7 @@ TEST_F(LookTest, HealthBandsByRoundedPercentage) {
   Put(7, 1, 2, 1, 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.hp) + "/" + std::to_string(c.hpMax));
-    g.combat.MonsterSlots[7].SetHP(c.hp, c.hpMax);
+    Put(7, 1, 2, c.hp, c.hpMax);
     EXPECT_EQ(Brief(7), std::string(" Гоблин (враждебный, \r\n") + c.line);
   }
 }
@@ -105,10 +113,10 @@ TEST_F(LookTest, ImmortalLineIsYellowAndHasNoEndings) {
 TEST_F(LookTest, EndingsFollowTheKindAndTheUniqueNameIsShown) {
   Put(3, 2, 2, 60, 100);
   EXPECT_EQ(Brief(3), " Ведьма (враждебная, \r\nРанена).");
-  Monster& m = Put(4, 1, 2, 100, 100);
-  m.UnikTip = 1;
-  m.SetUniqueNames({"Грызь", "Грызя", "Грызю", "Грызем"});
-  EXPECT_EQ(Brief(4), " Грызь (гоблин) (враждебный, \r\nНе ранен).");
+  g.content.Uniques.uniques.resize(2);
+  g.content.Uniques.uniques[1].Flags = 1;  // "unique, kind"
+  Put(4, 1, 2, 100, 100, 1, {"Грызь", "Грызя", "Грызю", "Грызем"});
+  EXPECT_EQ(Brief(4), " Грызь, гоблин (враждебный, \r\nНе ранен).");
   // The brief is for the screen only.
   EXPECT_EQ(Log(), "");
 }
@@ -129,7 +137,7 @@ TEST_F(LookTest, NoMaximumDividesNothing) {
   Put(9, 1, 2, 0, 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.hp) + "/" + std::to_string(c.hpMax));
-    g.combat.MonsterSlots[9].SetHP(c.hp, c.hpMax);
+    Put(9, 1, 2, c.hp, c.hpMax);
     EXPECT_EQ(Brief(9), std::string(" Гоблин (враждебный, \r\n") + c.line);
   }
 }

@@ -364,7 +364,7 @@ TEST_F(ActorTextTest, UnseenAndSeenCreatures) {
     EXPECT_EQ(ExpandActorText(g, c.tmpl, Of(c.tip), c.seen), c.out);
   }
   // Unseen, the creature itself is never looked at.
-  EXPECT_EQ(ExpandActorText(g, "\\1 уш\\л", Monster{}, 0), "кто-то уш");
+  EXPECT_EQ(ExpandActorText(g, "\\1 уш\\л", Of(0), 0), "кто-то уш");
 }
 
 TEST_F(ActorTextTest, EndingsByGender) {

@@ -1,0 +1,21 @@
+#pragma once
+// What the monsters ask of the player's talents, equipment and attack object.
+// Until those arrive, these read stand-ins in CombatState (PlayerLink), so
+// that the monsters' side can be built and tested; each body names the
+// player's member that replaces it.
+#include "core/items.h"
+#include "platform/types.h"
+
+namespace mv {
+
+struct Game;
+
+// The player has learned talent i.
+bool PlayerHasTalent(Game& g, int i);
+// A copy of the player's equipment slot.
+ItemRecord PlayerEquip(Game& g, int Slot);
+// The player's attack object makes weapon slot CW current and strikes
+// creature i with flags Fl.  Recorded in StubCalls as "Strike(i, Fl) CW".
+void PlayerStrike(Game& g, Byte CW, Integer i, Byte Fl);
+
+}  // namespace mv
