@@ -77,7 +77,7 @@ void PlayerData::Atr(int AtrID, int AtrMode, Integer Delta) {
       Atr(AtrID, kAtrLoss, -1);
     } else if (cell > kExerciseHigh) {
       cell = IntegerOf(Long{cell} - 1000);
-      const Long delay = IntFloor(game_->rng.Rnd() * 220.0) * 10 + 800;
+      const Long delay = IntFloor(game_->rng.Rnd() * 220.0f) * 10 + 800;
       AddEvent(*game_, "RaiseAtr", delay, static_cast<Integer>(AtrID), 1, 0, 0, kGlobalQueue);
     }
     return;

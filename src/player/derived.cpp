@@ -268,7 +268,7 @@ Integer PlayerData::FTH() const {
   const Byte c = Weapon.CW;
   // Slot 3 (kicks, spells) has no item behind it, so nothing is hidden.
   if (c > kWeaponLauncher) return 0;
-  return ToInteger(static_cast<long long>(RoundEven(static_cast<double>(HiddenToHit[c]) * Weapon.ToHitMod())));
+  return ToInteger(static_cast<long long>(RoundEven(static_cast<Single>(HiddenToHit[c]) * Weapon.ToHitMod())));
 }
 
 void PlayerData::FakeDamage(Byte Index, Integer& DMin, Integer& DMax, Byte& DType) const {
@@ -283,9 +283,10 @@ void PlayerData::FakeDamage(Byte Index, Integer& DMin, Integer& DMax, Byte& DTyp
   DMax = ShownDMax[c][Index];
   DType = static_cast<Byte>(ShownDType[c][Index]);
   if (Index == 0 && c <= kWeaponLeftHand) {
-    const double m = Weapon.DmgMod();
-    DMin = ToInteger(static_cast<long long>(RoundEven((static_cast<double>(FakeDE) + DMin) * m)));
-    DMax = ToInteger(static_cast<long long>(RoundEven((static_cast<double>(FakeDE) + DMax) * m)));
+    // A Single product, as the attack object forms the true damage.
+    const Single m = Weapon.DmgMod();
+    DMin = ToInteger(static_cast<long long>(RoundEven(static_cast<Single>(Long{FakeDE} + DMin) * m)));
+    DMax = ToInteger(static_cast<long long>(RoundEven(static_cast<Single>(Long{FakeDE} + DMax) * m)));
   }
 }
 

@@ -106,7 +106,7 @@ void PlayerData::RaiseChosenAttribute(int P) {
   Game& g = *game_;
   const Byte growth = g.core.AttributeGrowth[static_cast<std::size_t>(P)];
   const Single r = LuckRnd(g, 4);
-  Long R = IntFloor(static_cast<double>(r) * growth) + 1;
+  Long R = IntFloor(r * static_cast<Single>(growth)) + 1;
   if (R < growth / 2) R = growth / 2;
   if (AtrCell(kAtrBase, P) < 30) ++R;
   if (AtrCell(kAtrBase, P) < 16) ++R;
@@ -150,7 +150,7 @@ void PlayerData::LevelUp() {
     HPMax(HPIncrement);
   } else {
     const Single r = LuckRnd(g, 4);
-    HPMax(IntegerOf(IntFloor(static_cast<double>(r) * (HPIncrement - 9)) + 10));
+    HPMax(IntegerOf(IntFloor(r * static_cast<Single>(HPIncrement - 9)) + 10));
   }
   {
     const Single r = LuckRnd(g, 0);
