@@ -330,5 +330,21 @@ TEST_F(DerivedTest, FailRateFromPowerArmourRecentLossesAndCrowding) {
   }
 }
 
+// The sheet shows what the attack object will deal: both round a Single
+// product, so a half that only single precision reaches agrees on the sheet.
+TEST_F(DerivedTest, KnownDamageRoundsAsTheAttackObjectDoes) {
+  p.FakeDE = 20;
+  p.Weapon.CW = 0;
+  p.Weapon.ExtraDmg(20);
+  p.Weapon.DmgMod(0.775f);
+  Integer lo = -1, hi = -1, tmin = -1, tmax = -1;
+  Byte type = 99, ttype = 99;
+  p.FakeDamage(0, lo, hi, type);
+  p.Weapon.Damage(0, tmin, tmax, ttype);
+  EXPECT_EQ(tmin, 16);  // 20 × 0.775 is 15.5 in single precision
+  EXPECT_EQ(lo, tmin);
+  EXPECT_EQ(hi, tmax);
+}
+
 }  // namespace
 }  // namespace mv
