@@ -3,6 +3,7 @@
 // with plain attributes, for the status effect and aura tests.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct PlayerSnapshot {
   std::vector<WeaponSlot> slots;
   bool operator==(const PlayerSnapshot&) const = default;
 };
+// The numbers, for a failure's message (the slots print as bytes).
+inline void PrintTo(const PlayerSnapshot& s, std::ostream* os) {
+  for (long long v : s.numbers) *os << v << ' ';
+  *os << "| slots " << testing::PrintToString(s.slots.size());
+}
 
 struct EffectsWorld : PlayerGame {
   EffectsWorld() {
@@ -33,6 +39,7 @@ struct EffectsWorld : PlayerGame {
     p.Place(20, 15);
     for (int id = 0; id < kAtrCount; ++id) p.Atr(id, kAtrBase, 10);
     p.Speed(100);
+    p.ArmorPenalty(0);  // the armour factor of no armour, as creation sets it
     p.HPMax(50);
     TakeLog();
     window->statusBars = 0;
