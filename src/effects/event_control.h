@@ -14,4 +14,14 @@ void RegisterEventHandlers(Game& g);
 // attribute a gains b points of base value (a one-shot event).
 void RaiseAtr(Game& g, Integer a, Integer b, Integer c, Integer d);
 
+// "PutEffect", the end of a timed effect (one-shot): the owner's Effect(b, c,
+// -1, d), the player's for a = -1, else that of monster slot a.
+void PutEffect(Game& g, Integer a, Integer b, Integer c, Integer d);
+// "RemSpeed", the end of a haste or slowness (one-shot): the owner's speed
+// change goes back to 0.
+void RemSpeed(Game& g, Integer a, Integer b, Integer c, Integer d);
+// "Electric", the electric sphere's discharges around the player every 8
+// ticks while b discharges are left, of damage c..d; then the sphere ends.
+void Electric(Game& g, Integer a, Integer b, Integer c, Integer d);
+
 }  // namespace mv

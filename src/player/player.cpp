@@ -197,13 +197,6 @@ Integer PlayerImageFor(int playerClass, int race) {
   return kPlayerImages[playerClass - 1][race - 1];
 }
 
-void PlayerData::Effect(int id, Integer duration, Integer, Integer) {
-  if (id < kFirstEffect || id > kLastEffect) return;
-  auto& v = EffectTable[static_cast<std::size_t>(id)];
-  const Long floor = id == kSpeedEffect ? -32768 : 0;
-  v = static_cast<Integer>(std::clamp<Long>(Long{v} + duration, floor, 32767));
-}
-
 Integer PlayerData::LOS() const {
   constexpr int kEffBlind = 22;
   if (GetEffect(kEffBlind) > 0) return 2;

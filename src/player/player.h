@@ -65,6 +65,41 @@ inline constexpr Long kNewSatiety = 4500;
 inline constexpr Integer kFullBlocks = 75;
 inline constexpr Integer kMoneyKind = 117;
 
+// Status effects, auras and skins: the EffectId codes (the first argument
+// of Effect and GetEffect; the monsters share them).  14, 16, 17 and 25 are free.
+namespace EffectId {
+inline constexpr int EffDispel = 10;
+inline constexpr int EffCurse = 11;
+inline constexpr int EffHeal = 12;
+inline constexpr int EffTeleport = 13;
+inline constexpr int EffPoisoned = 15;
+inline constexpr int EffParalysed = 18;
+inline constexpr int EffProne = 19;
+inline constexpr int EffSpeed = 20;
+inline constexpr int EffWeakened = 21;
+inline constexpr int EffBlinded = 22;
+inline constexpr int EffConfused = 23;
+inline constexpr int EffBrightHalo = 24;
+inline constexpr int EffDarkHands = 26;
+inline constexpr int EffFireAura = 27;
+inline constexpr int EffRepelField = 28;
+inline constexpr int EffHardSkin = 29;
+inline constexpr int EffBlessed = 30;
+inline constexpr int EffFairWind = 31;
+inline constexpr int EffHurricaneShield = 32;
+inline constexpr int EffElectricSphere = 33;
+inline constexpr int EffForceField = 34;
+inline constexpr int EffTempProtection = 35;
+inline constexpr int EffCatGrace = 36;
+inline constexpr int EffBearStrength = 37;
+inline constexpr int EffWoodSkin = 38;
+inline constexpr int EffEntangled = 39;
+inline constexpr int EffElementProtection = 40;
+inline constexpr int EffEvilProtection = 41;
+inline constexpr int EffRebuke = 42;
+inline constexpr int EffSummonTimer = 43;
+}  // namespace EffectId
+
 class PlayerData {
  public:
   explicit PlayerData(Game& game);
@@ -211,10 +246,20 @@ class PlayerData {
   // old and the new item; an empty record clears the slot.
   void SetEquip(int Slot, const ItemRecord& Item);
 
-  // --- Status effects ---------------------------------------------------------
-  // Stand-in for the effect rules: adds Duration to the counter, never below 0
-  // (the speed effect, 20, is signed: below 0 the player is slowed).
-  void Effect(int id, Integer duration, Integer arg1, Integer arg2);
+  // --- Status effects, auras and skins ---------------------------------------
+  // (effects.cpp, auras.cpp)
+  // Applies, strengthens, shortens or ends effect i (an EffectId) with its
+  // messages and timers.  Ef: a duration, amount or speed change (negative
+  // shortens or ends); Pow: the strength tested against the defences, or an
+  // amount (-1 from an expiring timer); Arg: effect-specific.  Leaves
+  // Weapon.CW as it found it; ids without a rule do nothing.
+  void Effect(int i, Integer Ef, Integer Pow, Integer Arg);
+
+ private:
+  friend class EffectRules;
+
+ public:
+  // --- End of status effects, auras and skins ----------------------------------
 
   // --- Pack events ----------------------------------------------------------
   void Pack_Adding(Integer ItAdr, Long Quantity);

@@ -145,7 +145,7 @@ TEST_F(ClockTest, CostZeroStillFiresOverdueEventsAsksMonstersAndRedraws) {
 
 TEST_F(ClockTest, ParalysisRunsChunksOfTenWithoutRefillingBlocks) {
   WatchPasses();
-  p.Effect(kEffParalysed, 25, 0, 0);
+  p.GetEffect(kEffParalysed, 25);
   p.Blocks = 3;
   SetToughness(24);  // R = Round(24 / 30 * 1000 / 80) = 10 in every pass
   p.HPLost = 100;
@@ -159,7 +159,7 @@ TEST_F(ClockTest, ParalysisRunsChunksOfTenWithoutRefillingBlocks) {
 
 TEST_F(ClockTest, KnockDownRunsPronePassesDownToTwo) {
   WatchPasses();
-  p.Effect(kEffProne, 5, 0, 0);
+  p.GetEffect(kEffProne, 5);
   p.Blocks = 60;
   PassTime(g, 1000);
   EXPECT_EQ(passes, (std::vector<Pass>{{"5", 0, 5, 60}, {"5", 0, 4, 60}, {"5", 0, 3, 60}}));
@@ -172,7 +172,7 @@ TEST_F(ClockTest, KnockDownRunsPronePassesDownToTwo) {
   EXPECT_EQ(p.GetEffect(kEffProne), 2);
 
   // At 1 the pass ends it.
-  p.Effect(kEffProne, -1, 0, 0);
+  p.GetEffect(kEffProne, -1);
   PassTime(g, 1000);
   EXPECT_EQ(p.GetEffect(kEffProne), 0);
   EXPECT_EQ(p.Blocks, 75);
@@ -181,8 +181,8 @@ TEST_F(ClockTest, KnockDownRunsPronePassesDownToTwo) {
 TEST_F(ClockTest, ParalysedAndKnockedDownTogether) {
   p.Blocks = 0;  // no refill while helpless
   WatchPasses();
-  p.Effect(kEffParalysed, 12, 0, 0);
-  p.Effect(kEffProne, 4, 0, 0);
+  p.GetEffect(kEffParalysed, 12);
+  p.GetEffect(kEffProne, 4);
   PassTime(g, 1000);
   // Paralysis chunks first (the knock-down waits), then prone ones.
   EXPECT_EQ(passes, (std::vector<Pass>{{"10", 12, 4, 0}, {"2", 2, 4, 0}, {"5", 0, 4, 0}, {"5", 0, 3, 0}}));
@@ -373,7 +373,7 @@ TEST_F(ClockTest, AHandlerThatEndsTheGameLetsThePassFinish) {
     RemoveSelf(g);
   });
   AddEvent(g, "Doom", 1, 0, 0, 0, 0, kGlobalQueue);
-  p.Effect(kEffParalysed, 15, 0, 0);
+  p.GetEffect(kEffParalysed, 15);
   PassTime(g, 1000);
   EXPECT_EQ(p.GetEffect(kEffParalysed), 0);  // the passes ran to their end
   EXPECT_EQ(g.ui.DrawCount, 1);

@@ -11,6 +11,7 @@
 
 #include "core/events.h"
 #include "core/game.h"
+#include "player/player.h"
 #include "platform/text.h"
 #include "support/growth_fixture.h"
 
@@ -41,6 +42,9 @@ TEST(EventControl, EveryRegisteredNameIsOnTheHandlerList) {
   const auto names = tg.g().effects.Events.Names();
   EXPECT_FALSE(names.empty());
   for (const std::string& n : names) EXPECT_TRUE(listed.count(text::Lower(n))) << n;
+  std::set<std::string> registered;
+  for (const std::string& n : names) registered.insert(text::Lower(n));
+  for (const char* n : {"raiseatr", "puteffect", "remspeed", "electric"}) EXPECT_TRUE(registered.count(n)) << n;
 }
 
 using RaiseAtrTest = test::Growth;
@@ -67,6 +71,52 @@ TEST_F(RaiseAtrTest, AnAttributeOutsideTheTableOnlyRemovesTheRecord) {
   FireEvents(g, 1);
   EXPECT_EQ(g.core.GlobalEvents.UBound(), 0);
   for (int id = 0; id < 8; ++id) EXPECT_EQ(p.Atr(id, 2), 0);
+}
+
+// The ends of timed effects, with a monster in slot 5.
+struct EffectTimersTest : ::testing::Test, test::GrowthWorld {
+  Monster& m = g.combat.MonsterSlots[5];
+  EffectTimersTest() { m.Tip = 3; }
+};
+
+TEST_F(EffectTimersTest, PutEffectCallsItsOwnersEffectAfterRemovingItself) {
+  p.GetEffect(EffectId::EffConfused, 1);
+  AddEvent(g, "PutEffect", 0, -1, EffectId::EffConfused, -1, 0, kGlobalQueue);
+  AddEvent(g, "PutEffect", 0, 5, EffectId::EffProne, 4, 0, kLevelQueue);
+  ClearLog();
+  FireEvents(g, 1);
+  EXPECT_EQ(p.GetEffect(EffectId::EffConfused), 0);
+  EXPECT_EQ(Log(), std::vector<std::string>{"|cПеред глазами больше не двоится."});
+  EXPECT_EQ(m.GetEffect(EffectId::EffProne), 4);
+  EXPECT_EQ(g.core.GlobalEvents.UBound(), 0);
+  EXPECT_EQ(g.core.LevelEvents.UBound(), 0);
+}
+
+TEST_F(EffectTimersTest, AnOwnerOutsideThePlayerAndTheSlotsCallsNobody) {
+  for (Integer owner : {Integer{-2}, Integer{0}, Integer{121}, Integer{-32768}, Integer{32767}}) {
+    SCOPED_TRACE(owner);
+    p.GetEffect(EffectId::EffConfused, 1);
+    AddEvent(g, "PutEffect", 0, owner, EffectId::EffConfused, -1, 0, kGlobalQueue);
+    AddEvent(g, "RemSpeed", 0, owner, 0, 0, 0, kGlobalQueue);
+    FireEvents(g, 1);
+    EXPECT_EQ(p.GetEffect(EffectId::EffConfused), 1);
+    EXPECT_EQ(g.core.GlobalEvents.UBound(), 0);  // a one-shot still removes its record
+    p.GetEffect(EffectId::EffConfused, -1);
+  }
+  EXPECT_EQ(Log(), std::vector<std::string>{});
+}
+
+TEST_F(EffectTimersTest, RemSpeedBringsTheOwnersSpeedChangeBackToNothing) {
+  p.GetEffect(EffectId::EffSpeed, -30);
+  m.Effect(EffectId::EffSpeed, 25, 0, 0);
+  AddEvent(g, "RemSpeed", 0, -1, 0, 0, 0, kGlobalQueue);
+  AddEvent(g, "RemSpeed", 0, 5, 0, 0, 0, kLevelQueue);
+  ClearLog();
+  FireEvents(g, 1);
+  EXPECT_EQ(p.GetEffect(EffectId::EffSpeed), 0);
+  EXPECT_EQ(m.GetEffect(EffectId::EffSpeed), 0);
+  EXPECT_EQ(Log(), std::vector<std::string>{"|cТвоя скорость становится нормальной."});  // none for the monster
+  EXPECT_EQ(g.core.LevelEvents.UBound(), 0);
 }
 
 }  // namespace

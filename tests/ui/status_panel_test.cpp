@@ -122,8 +122,8 @@ TEST(UpdateStatusBar, RewritesThePanelInColourOneLineEach) {
   EXPECT_EQ(bar.Text(), "");
 
   g.player.BurdenValue = 1;
-  g.player.Effect(15, 10, 0, 0);
-  g.player.Effect(19, 2, 0, 0);
+  g.player.GetEffect(15, 10);
+  g.player.GetEffect(19, 2);
   UpdateStatusBar(g);
   EXPECT_EQ(bar.Text(), "Нагружен\r\nНа земле\r\nОтравлен\r\n");
   const struct {
@@ -143,7 +143,7 @@ TEST(UpdateStatusBar, RewritesThePanelInColourOneLineEach) {
 
   // Whole again, never appended to.
   g.player.BurdenValue = 0;
-  g.player.Effect(19, -2, 0, 0);
+  g.player.GetEffect(19, -2);
   UpdateStatusBar(g);
   EXPECT_EQ(bar.Text(), "Отравлен\r\n");
 }

@@ -182,8 +182,8 @@ TEST_F(ViewTest, MarkersFollowTheCreatureInOrder) {
   m.Effect(39, 1, 0, 0);
   Seen(3, 3, 4).Occupant = -1;
   g.player.Image = 228;
-  g.player.Effect(19, 1, 0, 0);  // knocked down for one turn only: no mark
-  g.player.Effect(39, 1, 0, 0);
+  g.player.GetEffect(19, 1);  // knocked down for one turn only: no mark
+  g.player.GetEffect(39, 1);
   DrawView(g, 0, 0);
   EXPECT_EQ(ui.SpriteLayer1, Entries({{203, 20100, 0, 0},
                                       {203, kTileAlly, 0, 0},
