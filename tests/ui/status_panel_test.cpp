@@ -155,7 +155,7 @@ TEST(UpdateStatusBar, WithoutAPanelDoesNothing) {
   bar.Append("старое");
   g.ui.MsgField->Append("сообщение");
   g.player.BurdenValue = 2;
-  g.player.Effect(15, 10, 0, 0);
+  g.player.GetEffect(15, 10);
   const Long hunger = g.player.Hunger();
 
   g.ui.StatusBar = nullptr;  // the window is gone, or not yet built
