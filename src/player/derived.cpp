@@ -69,6 +69,10 @@ Integer PlayerData::Speed() const {
   return static_cast<Integer>(std::clamp<Long>(v, 20, 32767));
 }
 
+void PlayerData::Speed(Integer Delta) { BonusSpeed = ToInteger(static_cast<long long>(BonusSpeed) + Delta); }
+
+void PlayerData::Evasion(Integer Delta) { EvasionMod = ToInteger(static_cast<long long>(EvasionMod) + Delta); }
+
 Integer PlayerData::Evasion() const {
   const Game& g = *game_;
   const double S = Surround;

@@ -175,9 +175,9 @@ class PlayerData {
   // --- Derived statistics, burden and hunger ------------------------------
   // (derived.cpp)
   Integer Speed() const;
-  void Speed(Integer Delta) { BonusSpeed = Wrap16(Long{BonusSpeed} + Delta); }
+  void Speed(Integer Delta);
   Integer Evasion() const;
-  void Evasion(Integer Delta) { EvasionMod = Wrap16(Long{EvasionMod} + Delta); }
+  void Evasion(Integer Delta);
   Integer Shield() const;
   Integer ArmorPenalty() const { return ArmorPenaltyPoints; }
   void ArmorPenalty(Integer Delta);

@@ -296,13 +296,38 @@ TEST_F(DerivedTest, AnAbilityWithoutASkillReadsLevelZero) {
   EXPECT_EQ(p.SpellPower(99, 0), p.SpellPower(0, 0));     // no such ability: an empty one
 }
 
-TEST_F(DerivedTest, FailRateStaysInItsRangeAndIsOneWhileConfused) {
-  g.records.AbilityTable[1].Level = 1;
-  const Integer r = p.FailRate(1, 0);
-  EXPECT_GE(r, 1);
-  EXPECT_LE(r, 200);
-  p.GetEffect(kEffConfused, 3);
-  EXPECT_EQ(p.FailRate(1, 0), 1);
+TEST_F(DerivedTest, FailRateFromPowerArmourRecentLossesAndCrowding) {
+  // Ability 1 of level 1 with nothing behind it has power 7 (1 from a book):
+  // 132 - 2 + Round(7 x 1.7) = 142, softly capped above 135 to 139.
+  const struct {
+    const char* what;
+    Byte mode;
+    Integer armorFail, hpLost;
+    Byte surround;
+    Integer concentration2;
+    int confused;
+    Integer expected;
+  } cases[] = {
+      {"above the soft cap", 0, 0, 0, 0, 0, 0, 139},
+      {"worn armour", 0, 10, 0, 0, 0, 0, 132},
+      {"a book ignores the armour", 1, 10, 0, 0, 0, 0, 132},
+      {"recent losses: Int(10 x 1.1)", 0, 0, 10, 0, 0, 0, 131},
+      {"one neighbour: Round(2 + 5)", 0, 0, 0, 1, 0, 0, 135},
+      {"concentration adds", 0, 12, 0, 0, 5, 0, 135},
+      {"never below 1", 0, 500, 0, 0, 0, 0, 1},
+      {"confused: 1", 0, 0, 0, 0, 0, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::PlayerGame t;
+    t.g.records.AbilityTable[1].Level = 1;
+    t.g.records.SkillTable[23].Derived2 = c.concentration2;
+    t.p.ArmorFail = c.armorFail;
+    t.p.HPLost = c.hpLost;
+    t.p.Surround = c.surround;
+    t.p.GetEffect(kEffConfused, static_cast<Integer>(c.confused));
+    EXPECT_EQ(t.p.FailRate(1, c.mode), c.expected);
+  }
 }
 
 }  // namespace
