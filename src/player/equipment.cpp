@@ -42,7 +42,9 @@ Slaying SlayingBonus(const ItemKind& k, int e, int B, int S) {
 // taking the item off always gives back what putting it on took.
 void AddByte(Byte& v, long long d) { v = static_cast<Byte>(static_cast<unsigned>(v + d) & 0xFFu); }
 
-void AddSingle(Single& v, double d) { v = static_cast<Single>(static_cast<double>(v) + d); }
+// In Single: the rate then comes back to what it was when the item is taken
+// off (a sum formed in Double and stored in Single leaves a trace).
+void AddSingle(Single& v, double d) { v += static_cast<Single>(d); }
 
 Integer AddInteger(Integer v, long long d) { return IntegerOf(v + d); }
 
@@ -216,12 +218,15 @@ void PlayerData::ApplyItemBonus(int Slot, int S) {
 
   if (T.Flags > 3) {
     const Long f = T.Flags;
+    // The hunger rate moves once by the item's whole share, so that taking it
+    // off gives back exactly what putting it on took.
+    double hunger = 0;
     if ((f & 0x10) != 0) {
-      AddSingle(HungerRate, S * 0.1);
+      hunger += 0.1;
       RegenRate = AddInteger(RegenRate, S * 5LL * (B + 7));
     }
     if ((f & 0x20) != 0) {
-      AddSingle(HungerRate, S * 0.1);
+      hunger += 0.1;
       RegenRate = AddInteger(RegenRate, S * (10LL * B + 65));
     }
     if ((f & kKindNoTeleport) != 0) AddByte(IN_Notele, S);
@@ -230,12 +235,13 @@ void PlayerData::ApplyItemBonus(int Slot, int S) {
     if ((f & kKindDamageReduce2) != 0) AddByte(IN_Reduction, S * 2LL);
     if ((f & kKindDrainLife) != 0) {
       AddByte(IN_Vampir, S);
-      AddSingle(HungerRate, S * 0.5);
+      hunger += 0.5;
     }
     if ((f & 0x8000) != 0) AddByte(IN_ExpGain, S * 2LL);
     if ((f & 0x10000) != 0) AddByte(IN_ExpGain, S * 3LL);
     if ((f & 0x100000) != 0) AddByte(IN_Repel, S * 2LL * (B + 4));
     if ((f & 0x200000) != 0) AddByte(IN_Repel, S * 4LL * (B + 4));
+    if (hunger != 0) AddSingle(HungerRate, S * static_cast<double>(static_cast<Single>(hunger)));
   }
 
   if (S > 0) attributes();
