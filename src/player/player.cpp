@@ -55,8 +55,9 @@ void PlayerData::Place(Integer NewX, Integer NewY) {
 }
 
 void PlayerData::Money(Long Delta) {
-  MoneyValue = static_cast<Long>(std::clamp<long long>(static_cast<long long>(MoneyValue) + Delta, std::numeric_limits<Long>::min(),
-                                                         std::numeric_limits<Long>::max()));
+  const long long sum = static_cast<long long>(MoneyValue) + Delta;
+  MoneyValue = static_cast<Long>(
+      std::clamp<long long>(sum, std::numeric_limits<Long>::min(), std::numeric_limits<Long>::max()));
   SetCaption(game_->ui.MoneyText, std::to_string(MoneyValue) + "$");
 }
 
