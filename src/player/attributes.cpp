@@ -20,8 +20,10 @@ constexpr int kExerciseHigh = 1000;
 constexpr int kAthletics = 16;
 
 // Equipment slots whose weapon slots depend on strength and dexterity, in the
-// order they are taken off and put back.
+// order they are taken off, and put back: the launcher before the missiles,
+// which take their damage percent from it.
 constexpr int kStrengthSlots[] = {6, 7, 14, 13};
+constexpr int kStrengthSlotsBack[] = {6, 7, 13, 14};
 
 Integer ToInteger(double v) { return IntegerOf(RoundEven(v)); }
 
@@ -109,7 +111,7 @@ void PlayerData::RecomputeAttribute(int AtrID, Long Delta) {
       const double st = T(kAtrST);
       MaxWeight = RoundEven(13 * std::pow(st / 10, 2) + 150 + 48 * st);
       Weight(0);
-      for (int slot : kStrengthSlots) ApplyWeaponSlot(slot, +1);
+      for (int slot : kStrengthSlotsBack) ApplyWeaponSlot(slot, +1);
       break;
     }
     case kAtrIN:
@@ -125,7 +127,7 @@ void PlayerData::RecomputeAttribute(int AtrID, Long Delta) {
         Weapon.CW = slot;
         Weapon.ToHitNat(th);
       }
-      for (int slot : kStrengthSlots) ApplyWeaponSlot(slot, +1);
+      for (int slot : kStrengthSlotsBack) ApplyWeaponSlot(slot, +1);
       break;
     }
     case kAtrTO: {

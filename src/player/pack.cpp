@@ -56,29 +56,6 @@ ItemRecord PlayerData::GetEquip(int Slot) const {
   return Equipment[static_cast<std::size_t>(Slot)];
 }
 
-void PlayerData::SetEquip(int Slot, const ItemRecord& Item) {
-  if (!ValidSlot(Slot)) {
-    ReportBug(*game_, "Нет слота экипировки " + std::to_string(Slot) + "!");
-    return;
-  }
-  ItemRecord& worn = Equipment[static_cast<std::size_t>(Slot)];
-  if (worn.Kind != 0) {
-    ApplyItemBonus(Slot, -1);
-    Weight(-ItemWeight(worn, worn.Count));
-  }
-  worn = Item;
-  if (worn.Kind != 0) {
-    Weight(ItemWeight(worn, worn.Count));
-    ApplyItemBonus(Slot, +1);
-  }
-}
-
-// The equipment rules (what a worn item gives, the weapon slot a wielded
-// item sets up) arrive with their own work; until then wearing an item moves
-// its weight only.
-void PlayerData::ApplyItemBonus(int, int) {}
-void PlayerData::ApplyWeaponSlot(int, int) {}
-
 bool PlayerData::TwoWeapons() const {
   const Game& g = *game_;
   const ItemRecord& right = Equipment[kEquipRightHand];

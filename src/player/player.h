@@ -9,6 +9,7 @@
 #include <string>
 
 #include "combat/destroyer.h"
+#include "content/item_kinds.h"
 #include "content/pile.h"
 #include "content/records.h"
 #include "core/items.h"
@@ -17,6 +18,10 @@
 namespace mv {
 
 struct Game;
+struct WornItem;
+namespace test {
+struct PlayerInternals;
+}
 
 // Attributes (AtrID) and the rows of the attribute table (AtrMode).
 inline constexpr int kAtrST = 0;
@@ -246,6 +251,12 @@ class PlayerData {
   // old and the new item; an empty record clears the slot.
   void SetEquip(int Slot, const ItemRecord& Item);
 
+  // --- Equipment and weapon slots --------------------------------------------
+  // (equipment.cpp, weapon_slots.cpp)
+  // Whether the player parries a blow of to-hit TH: a sword in the right
+  // hand and the Parry talent; then one plain draw.
+  bool CanParry(Integer TH);
+
   // --- Status effects, auras and skins ---------------------------------------
   // (effects.cpp, auras.cpp)
   // Applies, strengthens, shortens or ends effect i (an EffectId) with its
@@ -266,11 +277,20 @@ class PlayerData {
   void Pack_Removing(Integer ItAdr, Long Quantity);
 
  private:
+  // --- Equipment and weapon slots (private) ----------------------------------
   // Everything the item in a slot gives, added (+1) or taken off (-1); and
-  // the weapon slot a wielded item sets up.  Empty until the equipment rules
-  // land; called wherever those rules run.
+  // the weapon slot a wielded item, the launcher or the ammunition sets up,
+  // left current.
   void ApplyItemBonus(int Slot, int Sign);
   void ApplyWeaponSlot(int Slot, int Sign);
+  // The slaying bonuses of a kind's special properties on the current slot.
+  void ApplySlaying(const ItemKind& Kind, int B, int Sign);
+  // An item's on-hit entry and its affixes' on the current slot.
+  void PutOnHit(const ItemRecord& Item, const WornItem& W, Byte Entry);
+  // The weapon slot an equipment slot feeds; -1 for none.
+  static int WeaponSlotOf(int Slot);
+  // The round-trip tests compare every private field.
+  friend struct test::PlayerInternals;
 
   // Weight of Count pieces of an item: the piece rounded first.
   Long ItemWeight(const ItemRecord& item, Long count) const;

@@ -100,6 +100,10 @@ TEST_F(ItemChecks, EachBrokenRuleIsReportedAtItsKind) {
       {"a picture nobody drew", 12, [](ItemKind& k) { k.Tile = 1500; }, "has no picture on"},
       {"a nameless kind", 2, [](ItemKind& k) { k.Name5 = ""; }, "lacks one of its three names"},
       {"no name while unknown", 28, [](ItemKind& k) { k.UnidName2 = ""; }, "three unidentified names"},
+      {"a melee weapon of no weight grade", 12, [](ItemKind& k) { k.WeightGrade = 0; }, "WeightGrade must be 1..6"},
+      {"a melee weapon past the heavy grade", 69, [](ItemKind& k) { k.WeightGrade = 7; }, "WeightGrade must be 1..6"},
+      {"a slaying code past the creature classes", 12, [](ItemKind& k) { k.SpecCode[4] = 31; },
+       "SpecCode 4 is 31"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,6 +182,10 @@ TEST_F(AffixChecks, TheListsReachTheRulesNumbersAndTheBrandsAreNeverRolled) {
                    "prefix 54: DamageMult 150 is outside 0..100"));
   EXPECT_TRUE(Says(Check(51, 54, brands + "[suffix.55]\nLevel = 1\nWeight = 5\nSlotMask = 0x20\nPriceMult = 1e30\n"),
                    "suffix 55: PriceMult 1e+30 is outside 0..100"));
+  EXPECT_TRUE(Says(Check(51, 53, brands + "[suffix.54]\nLevel = 1\nWeight = 5\nSlotMask = 0x20\nSpecCode = [30, 31]\n"),
+                   "record 254: SpecCode 2 is 31"));
+  EXPECT_FALSE(Says(Check(51, 53, brands + "[suffix.54]\nLevel = 1\nWeight = 5\nSlotMask = 0x20\nSpecCode = [30, 0]\n"),
+                    "SpecCode"));
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ struct List {
 constexpr List kLists[] = {{"prefix", 1, 500, 53}, {"suffix", kListLength + 1, 700, 54}};
 // Put on by dipping only: a roll must never give them.
 constexpr int kBrands[] = {52, 53};
+constexpr int kLastBonusCode = 30;  // the attack object's creature-class bonuses 0..30
+// Where a record holds its two special properties' codes.
+constexpr std::size_t kSpecCodeAt[] = {93, 94};
 
 }  // namespace
 
@@ -104,6 +107,16 @@ void CheckAffixes(Validator& v) {
         v.Error(file->Where(static_cast<std::size_t>(list.first + n - 1)),
                 std::string(list.what) + " " + std::to_string(n) + " has no word: string " +
                     std::to_string(list.stringBase + n) + " is missing");
+      }
+    }
+  }
+  for (std::size_t at = 1; at <= 2u * kListLength; ++at) {
+    const std::string& r = file->Record(at);
+    for (std::size_t j = 0; j < 2; ++j) {
+      const int code = static_cast<unsigned char>(r[kSpecCodeAt[j]]);
+      if (code > kLastBonusCode) {
+        v.Error(file->Where(at), "record " + std::to_string(at) + ": SpecCode " + std::to_string(j + 1) + " is " +
+                                     std::to_string(code) + "; a slaying bonus names a creature class 0..30");
       }
     }
   }

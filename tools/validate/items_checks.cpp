@@ -21,6 +21,7 @@ constexpr const char* kItemSheet = "Items.bmp";
 constexpr int kSheetColumns = 30;
 constexpr int kTile = 32;
 constexpr int kMaterialCount = 57;
+constexpr int kLastBonusCode = 30;  // the attack object's creature-class bonuses 0..30
 
 struct Kinds {
   const RecordFile& file;
@@ -243,6 +244,17 @@ void CheckKind(Validator& v, const Kinds& k, int n) {
   }
   if (kind.ItemClass == kClassWeapon && (kind.Slot == 6 || kind.Slot == 7) && kind.DMax[0] < kind.DMin[0]) {
     v.Error(at, who + " deals less at most than at least");
+  }
+  // The weight grade picks the light, medium or heavy weapon skill, (grade + 1) \ 2.
+  if (kind.ItemClass == kClassWeapon && kind.Skill >= 4 && kind.Skill <= 8 &&
+      (kind.WeightGrade < 1 || kind.WeightGrade > 6)) {
+    v.Error(at, who + " is a melee weapon: its WeightGrade must be 1..6 (light, medium or heavy)");
+  }
+  for (std::size_t e = 1; e < kind.SpecCode.size(); ++e) {
+    if (kind.SpecCode[e] > kLastBonusCode) {
+      v.Error(at, who + ": SpecCode " + std::to_string(e) + " is " + std::to_string(kind.SpecCode[e]) +
+                      "; a slaying bonus names a creature class 0..30");
+    }
   }
   if (kind.Tile % 2 != 0 || kind.UnidTile % 2 != 0 || kind.Tile < 0 || kind.UnidTile < 0) {
     v.Error(at, who + ": its pictures must be even tiles (a picture n uses n + 1 as its mask)");
