@@ -123,6 +123,7 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level) {
         const int l = Kinds[static_cast<std::size_t>(k)].Level;
         const int f = Kinds[static_cast<std::size_t>(k)].Weight;
         const int d = std::abs(l - m);
+        if (f == 0) continue;  // never drawn at random
         if (d == 0) {
           AppendInts(types, k);
           AppendInts(weights, f);
@@ -145,6 +146,7 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level) {
   for (int k = 1; k <= count; ++k) {
     const int l = Kinds[static_cast<std::size_t>(k)].Level;
     const int f = Kinds[static_cast<std::size_t>(k)].Weight;
+    if (f == 0) continue;
     if (l == Level) {
       AppendInts(types, k);
       AppendInts(weights, f);
@@ -162,13 +164,28 @@ Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<B
   for (std::size_t u = 1; u < Uniques.size(); ++u) {
     const int status = u < UniqueStatus.size() ? UniqueStatus[u] : 0;
     const int l = Uniques[u].Level;
-    if (status == 0 && l > Level - 2 && l < Level + 2) {
+    if (status == 0 && Uniques[u].Weight > 0 && l > Level - 2 && l < Level + 2) {
       AppendInts(ids, u);
       AppendInts(weights, Uniques[u].Weight);
     }
   }
   if (ids.UBound() == 0) return 0;
   return WeightedPick(g, ids, weights, 0);
+}
+
+Integer RandMonsterKind(Game& g, Byte Level) {
+  const auto& kinds = g.content.MonsterKinds.kinds;
+  MonsterOddsTable odds(kinds.size());
+  for (std::size_t k = 1; k < kinds.size(); ++k) odds[k] = {kinds[k].Level, kinds[k].Frequency};
+  return RandMonsterKind(g, odds, Level);
+}
+
+Integer RandUnique(Game& g, Byte Level) {
+  const auto& uniques = g.content.Uniques.uniques;
+  MonsterOddsTable odds(uniques.size());
+  for (std::size_t u = 1; u < uniques.size(); ++u) odds[u] = {uniques[u].Level, uniques[u].Weight};
+  const std::vector<Byte> status(g.core.UniqueStatus.begin(), g.core.UniqueStatus.end());
+  return RandUnique(g, odds, status, Level);
 }
 
 void RollAffixes(Game& g, Integer Kind) {

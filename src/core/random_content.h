@@ -33,12 +33,17 @@ Integer RandItemKind(Game& g, Byte MinLevel, Byte MaxLevel, Byte ClassCode, Byte
 
 // A monster kind for Level; kLevelPool draws from the current level's pool
 // (g.world.LevelMonTypes / LevelMonWeights), built from MonsterLevel when it
-// is empty.  0 when no kind fits.
+// is empty.  A weight of 0 is never drawn; 0 when no kind fits.
 Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level);
 
 // A unique not yet created (UniqueStatus 0, indexed like Uniques) within one
 // level of Level; 0 when there is none.
 Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<Byte>& UniqueStatus, Byte Level);
+
+// The same over the game's own tables: the kinds' Level and Frequency, the
+// uniques' Level and Weight with UniqueStatus.
+Integer RandMonsterKind(Game& g, Byte Level);
+Integer RandUnique(Game& g, Byte Level);
 
 // Rolls the prefix and suffix of a new item of the kind into
 // g.items.RolledPrefix and RolledSuffix (0 none); the kind is left in
