@@ -257,5 +257,40 @@ TEST_F(MonsterChoice, UniquesNotYetMadeWithinOneLevel) {
   EXPECT_EQ(g.rng.Draws(), before);
 }
 
+TEST_F(MonsterChoice, TheGamesTablesAreDrawnFromAndWeightZeroNever) {
+  auto& k = g.content.MonsterKinds.kinds;
+  k.resize(kMonsterKindCount + 1);
+  auto kind = [&](int n, Byte level, Byte frequency) {
+    k[static_cast<std::size_t>(n)].Level = level;
+    k[static_cast<std::size_t>(n)].Frequency = frequency;
+  };
+  kind(10, 5, 10);
+  kind(11, 5, 0);   // a kind that only scripts and level files bring in
+  kind(12, 6, 10);
+  kind(13, 9, 0);
+  auto& u = g.content.Uniques.uniques;
+  u.resize(kUniqueCount + 1);
+  u[4].Level = 5;
+  u[4].Weight = 3;
+  u[7].Level = 5;  // weight 0
+  u[9].Level = 6;
+  u[9].Weight = 3;
+  std::set<Integer> kinds, uniques;
+  for (Long seed = 1; seed <= 100; ++seed) {
+    g.rng.Seed(seed);
+    kinds.insert(RandMonsterKind(g, 5));
+    uniques.insert(RandUnique(g, 5));
+  }
+  EXPECT_EQ(kinds, (std::set<Integer>{10, 12}));
+  EXPECT_EQ(uniques, (std::set<Integer>{4, 9}));
+  g.core.UniqueStatus[4] = 1;
+  g.core.UniqueStatus[9] = 2;
+  EXPECT_EQ(RandUnique(g, 5), 0);  // only the weight-0 one is left
+  EXPECT_EQ(RandMonsterKind(g, 9), 0);
+  g.world.MonsterLevel = 9;
+  EXPECT_EQ(RandMonsterKind(g, kLevelPool), 0);
+  EXPECT_EQ(g.world.LevelMonTypes.UBound(), 0);
+}
+
 }  // namespace
 }  // namespace mv
