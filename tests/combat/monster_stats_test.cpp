@@ -588,6 +588,8 @@ TEST_F(MonsterDeathTest, TheLastHostileOfALevelClearsIt) {
   EXPECT_NE(Messages().find("Ты чувствуешь, что истребил всех тварей на этом ярусе."), std::string::npos) << Messages();
   EXPECT_EQ(g.core.QuestState[4], 1 << 2);
   EXPECT_EQ(g.core.QuestState[15], 0);
+  Slot(4).HP(-100);  // a freed slot does not die again, nor clear the level twice
+  EXPECT_EQ(Messages(), "");
 }
 
 TEST_F(MonsterDeathTest, TheVillageIsSavedWhenTheLastDevilFalls) {
