@@ -99,6 +99,13 @@ class Monster {
   Integer wP = 0;
   Destroyer Weapon;
 
+  // Fills this free slot from kind NewTip standing at (X, Y); the caller sets
+  // the cell's occupant.  A number that names no kind gets the warning box and
+  // false, and the slot stays free.
+  bool Create(Integer NewTip, Integer NewX, Integer NewY);
+  // Turns a monster just made from the unique's base kind into unique NewTip.
+  void Unique(Integer NewTip);
+
   // The monster acts while it holds at least 600 energy.
   void DoSomething();
   // The standing order and its argument; the route starts again.

@@ -48,4 +48,15 @@ Integer OtherOccupant(const Game& g, Integer X, Integer Y, Integer Id) {
   return -2;
 }
 
+Integer OccupantPart(Integer Code, Integer Which) {
+  if (Code >= 1 && Code < kPair) return Code;
+  if (Code > kPair) return static_cast<Integer>(Which == 0 ? Code % kPair : Code / kPair);
+  if (Code == 0 || Code == kOccupantPlayer) return Code;
+  if (Code < kOccupantPlayer) {
+    if (Which == 0) return static_cast<Integer>(-Code - 10);
+    return Which > 0 ? kOccupantPlayer : Integer{0};
+  }
+  return 0;  // 160 never occurs
+}
+
 }  // namespace mv

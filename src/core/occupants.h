@@ -24,5 +24,8 @@ namespace mv {
 // The other creature in cell (X, Y) with creature Id: 0 when Id is alone
 // there, a monster slot, -1 the player, -2 when Id is not in that cell.
 Integer OtherOccupant(const Game& g, Integer X, Integer Y, Integer Id);
+// One creature of a code: Which 0 the first occupant, above 0 the second.
+// The player sharing a cell counts as the second; 0 where there is none.
+Integer OccupantPart(Integer Code, Integer Which);
 
 }  // namespace mv

@@ -138,18 +138,20 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level) {
         const int l = Kinds[static_cast<std::size_t>(k)].Level;
         const int f = Kinds[static_cast<std::size_t>(k)].Weight;
         const int d = std::abs(l - m);
+        // A kind of weight 0 (its rounded weight included) never joins the
+        // pool; the far-level draw is made for it all the same.
+        Long w = 0;
         if (d == 0) {
-          AppendInts(types, k);
-          AppendInts(weights, f);
+          w = f;
         } else if (d == 1) {
-          AppendInts(types, k);
-          AppendInts(weights, RoundEven(f * 0.9));
+          w = RoundEven(f * 0.9);
         } else if (d == 2) {
           const Single r = LuckRnd(g, 0);
-          if (r < g.world.FarLevelChance) {
-            AppendInts(types, k);
-            AppendInts(weights, RoundEven(f * 0.2));
-          }
+          if (r < g.world.FarLevelChance) w = RoundEven(f * 0.2);
+        }
+        if (w > 0) {
+          AppendInts(types, k);
+          AppendInts(weights, w);
         }
       }
     }
@@ -177,12 +179,27 @@ Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<B
   for (std::size_t u = 1; u < Uniques.size(); ++u) {
     const int status = u < UniqueStatus.size() ? UniqueStatus[u] : 0;
     const int l = Uniques[u].Level;
-    if (status == 0 && l > Level - 2 && l < Level + 2) {
+    if (status == 0 && Uniques[u].Weight > 0 && l > Level - 2 && l < Level + 2) {
       AppendInts(ids, u);
       AppendInts(weights, Uniques[u].Weight);
     }
   }
   return DrawWeighted(g, ids, weights);
+}
+
+Integer RandMonsterKind(Game& g, Byte Level) {
+  const auto& kinds = g.content.MonsterKinds.kinds;
+  MonsterOddsTable odds(kinds.size());
+  for (std::size_t k = 1; k < kinds.size(); ++k) odds[k] = {kinds[k].Level, kinds[k].Frequency};
+  return RandMonsterKind(g, odds, Level);
+}
+
+Integer RandUnique(Game& g, Byte Level) {
+  const auto& uniques = g.content.Uniques.uniques;
+  MonsterOddsTable odds(uniques.size());
+  for (std::size_t u = 1; u < uniques.size(); ++u) odds[u] = {uniques[u].Level, uniques[u].Weight};
+  const std::vector<Byte> status(g.core.UniqueStatus.begin(), g.core.UniqueStatus.end());
+  return RandUnique(g, odds, status, Level);
 }
 
 void RollAffixes(Game& g, Integer Kind) {

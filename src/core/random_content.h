@@ -44,6 +44,11 @@ Integer RandMonsterKind(Game& g, const MonsterOddsTable& Kinds, Byte Level);
 // level of Level; 0 when there is none of weight above 0.
 Integer RandUnique(Game& g, const MonsterOddsTable& Uniques, const std::vector<Byte>& UniqueStatus, Byte Level);
 
+// The same over the game's own tables: the kinds' Level and Frequency, the
+// uniques' Level and Weight with UniqueStatus.
+Integer RandMonsterKind(Game& g, Byte Level);
+Integer RandUnique(Game& g, Byte Level);
+
 // Rolls the prefix and suffix of a new item of the kind into
 // g.items.RolledPrefix and RolledSuffix (0 none); the kind is left in
 // g.items.WorkKind.

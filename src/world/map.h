@@ -152,7 +152,10 @@ struct WorldState {
   Long LevelFlags = 0;
   Single FarLevelChance = 0.0f;
   Single UniqueChance = 0.0f;
-  Byte MonsterCount = 0;
+  Byte MonsterCount = 0;  // the live monster slots
+  // The slot PlaceMonster made last; after a group, its leader; 0 when the
+  // last request made nothing.
+  Integer LastMonster = 0;
   IdList LevelMonTypes;
   IdList LevelMonWeights;
 

@@ -491,8 +491,17 @@ TEST_F(MonsterDeathTest, AMonsterDropsEverySlotAndFreesIt) {
   m.HP(-4);
   EXPECT_EQ(m.Tip, kWolf);
   EXPECT_EQ(g.core.StubCalls, Calls{});
+  g.piles.FloorPiles.SetCapacity(20);
   m.HP(-1);
-  EXPECT_EQ(g.core.StubCalls, (Calls{"PutItemAt(7, 8, 7, 0)", "PutItemAt(7, 8, 9, 0)"}));
+  // Both carried items lie in the cell's floor pile, in slot order.
+  const PileClass& floor = g.piles.FloorPiles;
+  const Integer first = g.world.Cell(7, 8).Pile;
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(floor.PrevLink(first), -(100 * 7 + 8));
+  EXPECT_EQ(floor.Slot(first).Kind, 7);
+  EXPECT_EQ(floor.Slot(floor.NextLink(first)).Kind, 9);
+  EXPECT_EQ(floor.NextLink(floor.NextLink(first)), 0);
+  EXPECT_EQ(g.core.StubCalls, Calls{});
   EXPECT_EQ(g.core.UniqueStatus[12], 2);
   EXPECT_EQ(m.Tip, 0);
   EXPECT_EQ(g.world.Cell(7, 8).Occupant, 0);

@@ -322,18 +322,25 @@ TEST_F(MonsterChoice, KindsAndUniquesOfWeightZeroAreNeverDrawn) {
   EXPECT_EQ(RandMonsterKind(g, light, 5), 0);
   EXPECT_EQ(g.rng.Draws(), before);
 
-  // The level pool of MonsterLevel 7 admits kind 1 (frequency 0) and, by its
-  // far-level draw, kind 2 at weight Round(1 x 0.2) = 0; both stay in the
-  // pool, and the draw from it gives 0 each time.
+  // The level pool of MonsterLevel 7 admits neither kind 1 (frequency 0) nor
+  // kind 2, whose far-level draw succeeds at weight Round(1 x 0.2) = 0; the
+  // draw is made all the same.  The pool stays empty and the draw gives 0.
   g.world.MonsterLevel = 7;
   g.world.FarLevelChance = 0.32f;
   const MonsterOddsTable pool{{}, {7, 0}, {5, 1}};
   g.rng.Script({0.0f});
   EXPECT_EQ(RandMonsterKind(g, pool, kLevelPool), 0);
-  EXPECT_EQ(g.world.LevelMonTypes.items, (std::vector<Integer>{0, 1, 2}));
-  EXPECT_EQ(g.world.LevelMonWeights.items, (std::vector<Integer>{0, 0, 0}));
-  EXPECT_EQ(RandMonsterKind(g, pool, kLevelPool), 0);
   EXPECT_TRUE(g.rng.ScriptEmpty());
+  EXPECT_EQ(g.world.LevelMonTypes.items, (std::vector<Integer>{0}));
+  EXPECT_EQ(g.world.LevelMonWeights.items, (std::vector<Integer>{0}));
+  // Beside a kind of weight above 0 they stay out of the pool too.
+  const MonsterOddsTable mixed{{}, {7, 0}, {5, 1}, {7, 4}};
+  g.rng.Script({0.0f, 0.5f});
+  EXPECT_EQ(RandMonsterKind(g, mixed, kLevelPool), 3);
+  EXPECT_EQ(g.world.LevelMonTypes.items, (std::vector<Integer>{0, 3}));
+  EXPECT_EQ(g.world.LevelMonWeights.items, (std::vector<Integer>{0, 4}));
+  g.world.LevelMonTypes.Reset();
+  g.world.LevelMonWeights.Reset();
 
   const MonsterOddsTable uniques{{}, {5, 0}, {4, 0}};
   EXPECT_EQ(RandUnique(g, uniques, std::vector<Byte>(3, 0), 5), 0);
@@ -353,6 +360,41 @@ TEST_F(MonsterChoice, UniquesNotYetMadeWithinOneLevel) {
   EXPECT_EQ(RandUnique(g, uniques, status, 5), 0);
   EXPECT_EQ(RandUnique(g, uniques, status, 30), 0);
   EXPECT_EQ(g.rng.Draws(), before);
+}
+
+TEST_F(MonsterChoice, TheGamesTablesAreDrawnFromAndWeightZeroNever) {
+  auto& k = g.content.MonsterKinds.kinds;
+  k.resize(kMonsterKindCount + 1);
+  auto kind = [&](int n, Byte level, Byte frequency) {
+    k[static_cast<std::size_t>(n)].Level = level;
+    k[static_cast<std::size_t>(n)].Frequency = frequency;
+  };
+  kind(10, 5, 10);
+  kind(11, 5, 0);   // a kind that only scripts and level files bring in
+  kind(12, 6, 10);
+  kind(13, 9, 0);
+  auto& u = g.content.Uniques.uniques;
+  u.resize(kUniqueCount + 1);
+  u[4].Level = 5;
+  u[4].Weight = 3;
+  u[7].Level = 5;  // weight 0
+  u[9].Level = 6;
+  u[9].Weight = 3;
+  std::set<Integer> kinds, uniques;
+  for (Long seed = 1; seed <= 100; ++seed) {
+    g.rng.Seed(seed);
+    kinds.insert(RandMonsterKind(g, 5));
+    uniques.insert(RandUnique(g, 5));
+  }
+  EXPECT_EQ(kinds, (std::set<Integer>{10, 12}));
+  EXPECT_EQ(uniques, (std::set<Integer>{4, 9}));
+  g.core.UniqueStatus[4] = 1;
+  g.core.UniqueStatus[9] = 2;
+  EXPECT_EQ(RandUnique(g, 5), 0);  // only the weight-0 one is left
+  EXPECT_EQ(RandMonsterKind(g, 9), 0);
+  g.world.MonsterLevel = 9;
+  EXPECT_EQ(RandMonsterKind(g, kLevelPool), 0);
+  EXPECT_EQ(g.world.LevelMonTypes.UBound(), 0);
 }
 
 }  // namespace
