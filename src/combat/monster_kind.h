@@ -46,6 +46,7 @@ struct MonsterKind {
   Integer Size = 3;
   Long ClassBits = 0;
   Long TraitBits = 0;
+  Long XPValue = 0;  // what the player gains for a kill
   std::array<MonsterAttack, 8> Attacks{};  // attacks 1..8 at index 0..7
   // WeaponClassMods(skill 1..13, row 1..4) at [skill - 1][row - 1].
   std::array<std::array<Integer, 4>, 13> WeaponClassMods{};
