@@ -2,7 +2,8 @@
 # tool with "file:line: message" and writes nothing, and the same inputs give
 # the same archive.
 #   cmake -DTEXTS=<mv-texts> -DRECORDS=<mv-records> -DPACK=<mv-pack>
-#         -DVALIDATE=<mv-validate> -DWORK=<scratch folder> -P check_content_tools.cmake
+#         -DVALIDATE=<mv-validate> -DWORK=<scratch folder> -DSOURCE=<project folder>
+#         -P check_content_tools.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -32,6 +33,16 @@ file(WRITE ${WORK}/schema.toml "file = \"Small.dat\"\nlength = 2\n[[range]]\ntab
            "[[field]]\nname = \"A\"\ntype = \"integer\"\noffset = 0\nrequired = true\n")
 file(WRITE ${WORK}/bad.toml "[x.1]\nA = 1\nB = 2\n")
 expect_fault(records ${WORK}/bad.toml 3 ${WORK}/Small.dat ${RECORDS} ${WORK}/schema.toml ${WORK}/bad.toml ${WORK}/Small.dat)
+# Bytes the TOML reader once crashed on, and a schema too large to hold: our
+# own fault at the line, never a crash.
+file(WRITE ${WORK}/cyrillic.toml "[x.1]\nA = 1\nЖ = 1\n")
+expect_fault(records ${WORK}/cyrillic.toml 3 ${WORK}/Small.dat ${RECORDS} ${WORK}/schema.toml ${WORK}/cyrillic.toml
+             ${WORK}/Small.dat)
+file(WRITE ${WORK}/huge.toml "file = \"Small.dat\"\nlength = 40000\nfull_size = true\n[[range]]\ntable = \"x\"\n"
+           "first = 1\ncount = 1000000\n[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\ncount = 10000\n"
+           "default = 0\n")
+file(WRITE ${WORK}/one.toml "[x.1]\n")
+expect_fault(records ${WORK}/huge.toml 4 ${WORK}/Small.dat ${RECORDS} ${WORK}/huge.toml ${WORK}/one.toml ${WORK}/Small.dat)
 file(WRITE ${WORK}/good.toml "[x.2]\nA = -2\n")
 execute_process(COMMAND ${RECORDS} ${WORK}/schema.toml ${WORK}/good.toml ${WORK}/Small.dat RESULT_VARIABLE rc
                 ERROR_VARIABLE err)
@@ -43,6 +54,25 @@ execute_process(COMMAND ${RECORDS} ${WORK}/schema.toml ${WORK}/good.toml ${WORK}
 if(rc EQUAL 0 OR EXISTS ${WORK}/Other.dat)
   message(FATAL_ERROR "records: wrote Other.dat from a schema that makes Small.dat")
 endif()
+
+# The monster schemas with the tool itself: a part of a table makes the full
+# file; as the whole table the same part is refused at its first gap.
+foreach(table IN ITEMS "monsters=Monsters.dat=246456=64" "uniques=Uniks.dat=18564=44")
+  string(REPLACE "=" ";" table ${table})
+  list(GET table 0 name)
+  list(GET table 1 file)
+  list(GET table 2 bytes)
+  list(GET table 3 gap_line)
+  set(schema ${SOURCE}/data/schemas/${name}.toml)
+  set(fixture ${SOURCE}/tests/fixtures/monsters/${name}_small.toml)
+  execute_process(COMMAND ${RECORDS} --partial ${schema} ${fixture} ${WORK}/${file} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  file(SIZE ${WORK}/${file} size)
+  if(NOT rc EQUAL 0 OR NOT size EQUAL bytes)
+    message(FATAL_ERROR "records: ${name}_small.toml gave ${rc} (${err}) and ${size} bytes, not ${bytes}")
+  endif()
+  file(REMOVE ${WORK}/${file} ${WORK}/${file}.map)
+  expect_fault(${name} ${fixture} ${gap_line} ${WORK}/${file} ${RECORDS} ${schema} ${fixture} ${WORK}/${file})
+endforeach()
 
 # The archive: the same files give the same bytes; a name too long is refused.
 execute_process(COMMAND ${PACK} ${WORK}/one.mrv ${WORK}/Small.dat ${WORK}/texts/10-a.txt RESULT_VARIABLE rc1)

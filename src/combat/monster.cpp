@@ -1,6 +1,7 @@
 #include "combat/monster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "combat/player_link.h"

@@ -53,6 +53,17 @@ inline constexpr Byte kMonsterWeaponSlots = 3;
 inline constexpr int kMonsterItemSlots = 20;
 inline constexpr int kMonsterWornSlots = 15;
 
+// The kind's attack n (1..8); an empty record outside.
+inline const MonsterAttack& KindAttack(const MonsterKind& k, int n) {
+  static const MonsterAttack none;
+  return (n >= 1 && n <= 8) ? k.Attacks[static_cast<std::size_t>(n)] : none;
+}
+// The kind's WeaponClassMods(skill, row); 0 outside 1..13 x 1..4 (a worn item of no skill).
+inline Integer WeaponClassMod(const MonsterKind& k, int skill, int row) {
+  if (skill < 1 || skill > 13 || row < 1 || row > 4) return 0;
+  return k.WeaponClassMods[static_cast<std::size_t>(skill)][static_cast<std::size_t>(row)];
+}
+
 class Monster {
  public:
   // A new object: Weapon with its three slots, every other field 0 and the

@@ -9,8 +9,6 @@
 namespace mv {
 
 namespace {
-constexpr Integer kKindCount = 108;
-constexpr Integer kUniqueCount = 52;
 
 void WriteScalar(BinWriter& w, const AIOScalar& v) {
   if (std::holds_alternative<Integer>(v)) {
@@ -169,7 +167,7 @@ bool Monster::Load(BinReader& r) {
     ReadNum(r, m.Ride);
     ok = r.Ok() && m.Weapon.Load(r);
   }
-  ok = ok && r.Ok() && ind == Ind && m.Tip >= 1 && m.Tip <= kKindCount && m.UnikTip >= 0 && m.UnikTip <= kUniqueCount &&
+  ok = ok && r.Ok() && ind == Ind && m.Tip >= 1 && m.Tip <= kMonsterKindCount && m.UnikTip >= 0 && m.UnikTip <= kUniqueCount &&
        g.world.OnMap(m.X, m.Y) && m.Ride >= -kMonsterSlots && m.Ride <= kMonsterSlots;
   if (!ok) {
     *this = Monster(g, Ind);

@@ -23,6 +23,8 @@ Integer Add16(Integer v, Long delta) { return Wrap16(Long{v} + delta); }
 Integer Monster::LOS() const { return GetEffect(kEffBlind) > 0 ? Integer{3} : Elk; }
 
 void Monster::HP(Integer Delta) {
+  // A free slot has nothing left to lose: no second death, no level check.
+  if (Tip == 0) return;
   const Long now = Long{HPNow} + Delta;
   if (now > 0) {
     HPNow = static_cast<Integer>(std::min<Long>(now, HPMaxValue));

@@ -170,10 +170,10 @@ struct MonsterGearTest : MonsterStatsTest {
   void SetUp() override {
     MonsterStatsTest::SetUp();
     MonsterKind& k = g.content.MonsterKinds.kinds[kWolf];
-    k.Attacks[0] = bite;
-    k.Attacks[1] = shot;
-    k.WeaponClassMods[2 - 1] = {0, 3, 1, 6};    // skill 2: to-hit 3, damage 1, critical 6
-    k.WeaponClassMods[13 - 1] = {0, 2, 0, 0};   // shields: 2 more
+    k.Attacks[1] = bite;
+    k.Attacks[2] = shot;
+    k.WeaponClassMods[2] = {0, 0, 3, 1, 6};   // skill 2: to-hit 3, damage 1, critical 6
+    k.WeaponClassMods[13] = {0, 0, 2, 0, 0};  // shields: 2 more
     auto& t = g.items.ItemKindTable;
     auto kind = [](Byte cls, Byte skill, Integer speed = 0, Integer req = 0) {
       ItemKind k;
@@ -579,6 +579,8 @@ TEST_F(MonsterDeathTest, TheLastHostileOfALevelClearsIt) {
   EXPECT_NE(Messages().find("Ты чувствуешь, что истребил всех тварей на этом ярусе."), std::string::npos) << Messages();
   EXPECT_EQ(g.core.QuestState[4], 1 << 2);
   EXPECT_EQ(g.core.QuestState[15], 0);
+  Slot(4).HP(-100);  // a freed slot does not die again, nor clear the level twice
+  EXPECT_EQ(Messages(), "");
 }
 
 TEST_F(MonsterDeathTest, TheVillageIsSavedWhenTheLastDevilFalls) {

@@ -180,10 +180,10 @@ TEST_F(MonsterTest, ABadRecordIsRefusedAndLeavesTheSlotFree) {
 
 TEST_F(MonsterTest, LoadGivesSlotsZeroAndOneTheirSavingThrowsAgain) {
   MonsterKind& k = g.content.MonsterKinds.kinds[kWolf];
-  k.Attacks[0].SaveAtr = 4;
-  k.Attacks[0].SaveValue = 0x1234;  // the attack object keeps the low byte
-  k.Attacks[1].SaveAtr = 3;
-  k.Attacks[1].SaveValue = 40;
+  k.Attacks[1].SaveAtr = 4;
+  k.Attacks[1].SaveValue = 0x1234;  // the attack object keeps the low byte
+  k.Attacks[2].SaveAtr = 3;
+  k.Attacks[2].SaveValue = 40;
   g.content.Uniques.uniques.resize(3);
   UniqueKind& u = g.content.Uniques.uniques[2];
   u.SpecialAttack.Tipe = 3;

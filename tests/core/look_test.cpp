@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "platform/text.h"
+#include "support/monster_kinds.h"
 #include "support/monster_record.h"
 #include "support/test_game.h"
 #include "ui/view.h"
@@ -40,8 +41,8 @@ struct LookTest : ::testing::Test {
   Game& g = tg.g();
 
   LookTest() {
-    g.content.MonsterKinds.kinds.push_back({{"гоблин", "гоблина", "гоблину", "гоблином"}, 0, 3});
-    g.content.MonsterKinds.kinds.push_back({{"ведьма", "ведьму", "ведьме", "ведьмой"}, 1, 3});
+    g.content.MonsterKinds.kinds.push_back(test::NamedKind({"гоблин", "гоблина", "гоблину", "гоблином"}, 0, 3));
+    g.content.MonsterKinds.kinds.push_back(test::NamedKind({"ведьма", "ведьму", "ведьме", "ведьмой"}, 1, 3));
     g.content.RelationTable[2][1] = 1;  // goblins hate the player
     g.player.Name = "Вася";
     InitMap(g, 60, 60, kFloor);

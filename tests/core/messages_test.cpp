@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "platform/text.h"
+#include "support/monster_kinds.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -330,11 +331,11 @@ struct ActorTextTest : ::testing::Test {
   void SetUp() override {
     auto& kinds = g.content.MonsterKinds.kinds;
     kinds.resize(6);
-    kinds[1] = {{"волк", "волка", "волку", "волком"}, 0, 3};
-    kinds[2] = {{"крыса", "крысу", "крысе", "крысой"}, 1, 2};
-    kinds[3] = {{"чудище", "чудище", "чудищу", "чудищем"}, 2, 4};
-    kinds[4] = {{"гоблины", "гоблинов", "гоблинам", "гоблинами"}, 3, 3};
-    kinds[5] = {{"нечто", "нечто", "нечту", "нечтом"}, 7, 3};
+    kinds[1] = test::NamedKind({"волк", "волка", "волку", "волком"}, 0, 3);
+    kinds[2] = test::NamedKind({"крыса", "крысу", "крысе", "крысой"}, 1, 2);
+    kinds[3] = test::NamedKind({"чудище", "чудище", "чудищу", "чудищем"}, 2, 4);
+    kinds[4] = test::NamedKind({"гоблины", "гоблинов", "гоблинам", "гоблинами"}, 3, 3);
+    kinds[5] = test::NamedKind({"нечто", "нечто", "нечту", "нечтом"}, 7, 3);
   }
   Monster Of(Integer tip) {
     Monster m(g, 1);

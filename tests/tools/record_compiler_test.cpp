@@ -160,6 +160,55 @@ TEST(RecordCompiler, FaultsNameTheSourceLine) {
   }
 }
 
+// Bytes that toml++ 3.3 crashed on are refused before it reads them, at
+// their line; the same characters inside strings and comments are fine.
+TEST(RecordCompiler, BytesTheTomlReaderMustNotSeeAreRefusedAtTheirLine) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string source;
+    const char* fault;  // "" when it compiles
+  } cases[] = {
+      {"a Cyrillic bare key", "[kind.1]\nPrice = 1\nЖ = 1\n", "a.toml:3: character U+0416 (\"Ж\") outside a string"},
+      {"a Cyrillic letter after a value", "[kind.1]\nPrice = 1Ж\n", "a.toml:2: character U+0416"},
+      {"a NUL in a table header", "[kind.1\0]\nPrice = 1\n"s, "a.toml:1: control character U+0000"},
+      {"a NUL in a string", "[kind.1]\nPrice = 1\nName = \"a\0\"\n"s, "a.toml:3: control character U+0000"},
+      {"a form feed in a comment", "# a\fb\n[kind.1]\nPrice = 1\n", "a.toml:1: control character U+000C"},
+      {"a lone CR", "[kind.1]\rPrice = 1\n", "a.toml:1: control character U+000D"},
+      {"a byte that is not UTF-8", "[kind.1]\nPrice = 1\n# \xE9t\xE9\n", "a.toml:3: byte 0xE9 is not UTF-8"},
+      {"after a multi-line string", "[kind.1]\nName = \"\"\"\nЖ\"\"\"\"\"\nPrice = 1\nЖ = 2\n",
+       "a.toml:5: character U+0416"},
+      {"after an escaped backslash", "[kind.1]\nName = \"\\\\\"\nЖ = 1\n", "a.toml:3: character U+0416"},
+      {"letters in strings, comments and quoted keys", "# Мечи\n[kind.1]  # первый\nName = \"Меч\"\nPrice = 1\n", ""},
+      {"an escaped quote keeps the string open", "[kind.1]\nName = \"\\\"Ж\"\nPrice = 1\n", ""},
+      {"a literal string", "[kind.1]\nName = 'Ж\\'\nPrice = 1\n", ""},
+      {"CR LF line ends and a byte-order mark", "\xEF\xBB\xBF[kind.1]\r\nName = \"Ж\"\r\nPrice = 1\r\n", ""},
+  };
+  const Schema named = ParseSchema(kNamedSchema, "named.toml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      CompileRecords(named, c.source, "a.toml");
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    if (*c.fault == 0) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    }
+  }
+  // The schema is read through the same gate.
+  std::string fault;
+  try {
+    ParseSchema("file = \"X.dat\"\nlength = 1\nЖ = 1\n", "s.toml");
+  } catch (const Fault& f) {
+    fault = f.what();
+  }
+  EXPECT_EQ(fault.rfind("s.toml:3: character U+0416", 0), 0u) << fault;
+}
+
 TEST(RecordCompiler, SeveralSourcesMakeOneFileWithEachRecordOnce) {
   const Schema schema = AffixSchema();
   const std::vector<RecordSource> split = {
@@ -247,6 +296,195 @@ TEST(RecordSchema, FaultsOfTheLayoutAreFound) {
       fault = f.what();
     }
     EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+}
+
+// The compiler builds the whole file in memory: a schema whose records could
+// make more than 64 MiB is refused at its range, not ended by bad_alloc.
+TEST(RecordSchema, AFileOfMoreThan64MiBIsRefusedAtItsRange) {
+  const std::string fields =
+      "[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\ncount = 10000\ndefault = 0\n"
+      "[[field]]\nname = \"B\"\ntype = \"long\"\noffset = 40000\ncount = 6384\ndefault = 0\n";
+  const struct {
+    const char* what;
+    const char* ranges;
+    const char* fault;  // "" when the schema is good
+  } cases[] = {
+      {"exactly 64 MiB", "[[range]]\ntable = \"x\"\nfirst = 1\ncount = 1024\n", ""},
+      {"one record more", "[[range]]\ntable = \"x\"\nfirst = 1\ncount = 1025\n",
+       "s.toml:4: records 1 to 1025 of 65536 bytes would make a file of more than 64 MiB"},
+      {"a range far out", "[[range]]\ntable = \"x\"\nfirst = 1\ncount = 2\n[[range]]\ntable = \"y\"\n"
+                          "first = 1000000\ncount = 1000000\n",
+       "s.toml:8: records 1000000 to 1999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      ParseSchema("file = \"X.dat\"\nlength = 65536\nfull_size = true\n" + std::string(c.ranges) + fields, "s.toml");
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    if (*c.fault == 0) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    }
+  }
+}
+
+// Sub-records, two-dimensional arrays and bits by name, through the monster
+// schemas: what a source may write, and the faults it gets.
+TEST(RecordCompiler, SubRecordsTwoDimensionalArraysAndBitsByName) {
+  const std::string monsters = kFixtures + "/../../data/schemas/monsters.toml";
+  const std::string uniques = kFixtures + "/../../data/schemas/uniques.toml";
+  const Schema kinds = ParseSchema(Load(monsters), monsters);
+  const Schema uniks = ParseSchema(Load(uniques), uniques);
+  const std::string kind =
+      "[kind.1]\nImage = 1\nGender = 0\nLevel = 1\nFrequency = 1\nNames = [\"a\", \"b\", \"c\", \"d\", \"e\"]\n"
+      "Atr = [1, 1, 1, 1, 1, 1, 1, 1]\nHPBase = 1\nSpeedBase = 100\nMoveEC = 100\nSize = 5\nDefaultFraction = 1\n"
+      "TalkHandler = \"NoAns\"\n";  // 13 lines
+  const std::string attack = "Attacks = [{ Tipe = 1, Weight = 1, Speed = 100 }]\n";
+  const std::string unique =
+      "[unique.1]\nSectionKey = \"K\"\nFirstVariant = 1\nVariantCount = 1\nBaseKind = 1\nLevel = 1\nWeight = 1\n"
+      "Image = 1\n";  // 8 lines
+  const struct {
+    const char* what;
+    bool isUnique;
+    std::string source;
+    std::size_t at;     // where a value lands in record 1
+    std::string bytes;  // what it is there
+    const char* fault;  // instead, when not ""
+  } cases[] = {
+      {"an attack in a list", false, kind + attack, 215 + 10, "\x64\x00", ""},
+      {"attacks as tables", false, kind + "[[kind.1.Attacks]]\nTipe = 1\nWeight = 1\nSpeed = 100\n"
+                                          "[[kind.1.Attacks]]\nTipe = 2\nWeight = 3\nSpeed = 300\n",
+       215 + 72 + 9, "\x03\x2C\x01", ""},
+      {"attacks by number", false, kind + "[kind.1.Attacks.1]\nTipe = 1\nWeight = 1\nSpeed = 1\n"
+                                          "[kind.1.Attacks.8]\nTipe = 9\nWeight = 1\nSpeed = 1\n",
+       215 + 7 * 72, "\x09", ""},
+      {"Equipment by both indices", false, kind + attack + "[kind.1.Equipment.14.2]\nChance = 7\n", 791 + 13 * 33,
+       "\x07\x00\x00\x00\x01\x00\x01\x00", ""},
+      {"Equipment along the second index", false, kind + attack + "[kind.1.Equipment]\n20 = [{ Chance = 1 }, "
+                                                                  "{ Chance = 2 }]\n",
+       791 + 13 * 39, "\x02", ""},
+      {"WeaponClassMods by skill name", false, kind + attack + "WeaponClassMods = { Shield = [1, 2, 3, 4] }\n",
+       2091 + 2 * (12 + 13 * 3), "\x04\x00", ""},
+      {"WeaponClassMods by numbers", false, kind + attack + "WeaponClassMods = { 1 = { 4 = -2 } }\n", 2091 + 2 * 39,
+       "\xFE\xFF", ""},
+      {"bits by name and number", false, kind + attack + "TraitBits = [\"Blinker\", \"TallRider\", 2]\n", 159,
+       std::string("\x02\x04\x04\x00", 4), ""},
+      {"Behaviour numbered from 0", false, kind + attack + "Behaviour = { 6 = 30 }\n", 2240 + 12, "\x1E\x00", ""},
+      {"a unique's special attack and items", true,
+       unique + "[unique.1.SpecialAttack]\nTipe = 3\nWeight = 2\nSpeed = 9\n[unique.1.Items.10]\nChance = 5\n",
+       130 + 13 * 9, "\x05", ""},
+      {"the first attack missing", false, kind, 0, "", "lacks the required key \"Attacks\""},
+      {"only a later attack", false, kind + "Attacks = { 2 = { Tipe = 1, Weight = 1, Speed = 1 } }\n", 0, "",
+       ":14: Attacks lacks its required element Attacks[1]"},
+      {"an attack of Speed 0", false, kind + "Attacks = [{ Tipe = 1, Weight = 1, Speed = 0 }]\n", 0, "",
+       ":14: Attacks[1].Speed = 0 is out of range (1 to 32767)"},
+      {"an attack lacking its weight", false, kind + "[[kind.1.Attacks]]\nTipe = 1\nSpeed = 5\n", 0, "",
+       ":14: kind.1 Attacks[1] lacks the required key \"Weight\""},
+      {"an unknown key in an attack", false, kind + "Attacks = [{ Tipe = 1, Weight = 1, Speed = 1, Sped = 1 }]\n", 0,
+       "", ":14: unknown key \"Sped\" in kind.1 Attacks[1]"},
+      {"nine attacks", false, kind + "Attacks = [{}, {}, {}, {}, {}, {}, {}, {}, {}]\n", 0, "",
+       ":14: Attacks takes at most 8 values"},
+      {"a slot past 20", false, kind + attack + "[kind.1.Equipment.21.1]\nChance = 1\n", 0, "",
+       ":15: unknown element \"21\" of Equipment (a number from 1 to 20)"},
+      {"a sixth alternative", false, kind + attack + "[kind.1.Equipment.1.6]\nChance = 1\n", 0, "",
+       ":15: unknown element \"6\" of Equipment"},
+      {"six alternatives in a list", false, kind + attack + "Equipment = { 3 = [{}, {}, {}, {}, {}, {}] }\n", 0, "",
+       ":15: Equipment takes at most 5 values"},
+      {"a ClassCode past 24", false, kind + attack + "[kind.1.Equipment.14.2]\nChance = 1\nClassCode = 25\n", 0, "",
+       ":17: Equipment(14, 2).ClassCode = 25 is out of range (0 to 24)"},
+      {"an item kind past 283", true, unique + "[unique.1.Items.3]\nChance = 1\nKind = 284\n", 0, "",
+       ":11: Items[3].Kind = 284 is out of range (0 to 283)"},
+      {"a row past 4", false, kind + attack + "WeaponClassMods = { Sword = [1, 2, 3, 4, 5] }\n", 0, "",
+       ":15: WeaponClassMods takes at most 4 values"},
+      {"an unknown skill", false, kind + attack + "WeaponClassMods = { Sabre = [1] }\n", 0, "",
+       ":15: unknown element \"Sabre\" of WeaponClassMods (a name or a number from 1 to 13)"},
+      {"Equipment not by index", false, kind + attack + "Equipment = [{ Chance = 1 }]\n", 0, "",
+       ":15: Equipment must be a table by its first index"},
+      {"an unknown bit", false, kind + attack + "TraitBits = [\"Flier\"]\n", 0, "",
+       ":15: TraitBits: unknown bit \"Flier\""},
+      {"bits where a number belongs", false, kind + attack + "XPValue = [\"Flyer\"]\n", 0, "",
+       ":15: XPValue must be a whole number"},
+      {"four names", false, kind.substr(0, kind.find("Names")) + "Names = [\"a\", \"b\", \"c\", \"d\"]\n" +
+                             kind.substr(kind.find("Atr")) + attack,
+       0, "", ":6: Names is required in full: give all 5 values"},
+      {"a base kind past 108", true, unique.substr(0, unique.find("BaseKind")) + "BaseKind = 109\nLevel = 1\n"
+                                                                                  "Weight = 1\nImage = 1\n",
+       0, "", ":5: BaseKind = 109 is out of range (1 to 108)"},
+      {"a special attack lacking its speed", true, unique + "[unique.1.SpecialAttack]\nTipe = 3\nWeight = 2\n", 0,
+       "", ":9: unique.1 SpecialAttack lacks the required key \"Speed\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    CompiledRecords out;
+    try {
+      out = CompileRecords(c.isUnique ? uniks : kinds, {{c.source, "m.toml"}}, true);
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    if (*c.fault != 0) {
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+      continue;
+    }
+    ASSERT_EQ(fault, "");
+    EXPECT_EQ(out.bytes.substr(c.at, c.bytes.size()), c.bytes);
+  }
+}
+
+// The layout keys that come with sub-records and two dimensions.
+TEST(RecordSchema, SubRecordsAndDimensionsAreChecked) {
+  const std::string head = "file = \"X.dat\"\nlength = 4\n[[range]]\ntable = \"x\"\nfirst = 1\ncount = 1\n";
+  const std::string pair = "[[record]]\nname = \"Pair\"\nlength = 2\n[[record.field]]\nname = \"A\"\ntype = \"byte\"\n"
+                           "offset = 0\ndefault = 0\n[[record.field]]\nname = \"B\"\ntype = \"byte\"\noffset = 1\n"
+                           "default = 0\n";  // lines 7..19
+  const struct {
+    const char* what;
+    std::string rest;
+    const char* fault;
+  } cases[] = {
+      {"a sound pair of pairs", pair + "[[field]]\nname = \"P\"\ntype = \"Pair\"\noffset = 0\ncount = 2\n", ""},
+      {"a two-dimensional array", "[[field]]\nname = \"M\"\ntype = \"byte\"\noffset = 0\ndims = [2, 2]\ndefault = 0\n",
+       ""},
+      {"a sub-record with a default", pair + "[[field]]\nname = \"P\"\ntype = \"Pair\"\noffset = 0\ncount = 2\n"
+                                             "default = 0\n",
+       "s.toml:20: field P: a sub-record takes no default"},
+      {"a sub-record that does not fill its length",
+       "[[record]]\nname = \"Short\"\nlength = 2\n[[record.field]]\nname = \"A\"\ntype = \"byte\"\noffset = 0\n"
+       "default = 0\n[[field]]\nname = \"P\"\ntype = \"Short\"\noffset = 0\ncount = 2\n",
+       "s.toml:7: the fields take 1 bytes, the record Short 2"},
+      {"an unknown sub-record", "[[field]]\nname = \"P\"\ntype = \"Pear\"\noffset = 0\ncount = 2\n",
+       "s.toml:9: unknown type \"Pear\""},
+      {"count and dims", "[[field]]\nname = \"M\"\ntype = \"byte\"\noffset = 0\ncount = 4\ndims = [2, 2]\ndefault = 0\n",
+       "s.toml:7: field M: give count or dims, not both"},
+      {"dims of three", "[[field]]\nname = \"M\"\ntype = \"byte\"\noffset = 0\ndims = [1, 2, 2]\ndefault = 0\n",
+       "s.toml:11: dims must be a list of two sizes"},
+      {"required_first past the count", pair + "[[field]]\nname = \"P\"\ntype = \"Pair\"\noffset = 0\ncount = 2\n"
+                                               "required_first = 3\n",
+       "s.toml:25: \"required_first\" must lie from 1 to 2"},
+      {"required_first on numbers", "[[field]]\nname = \"A\"\ntype = \"long\"\noffset = 0\nrequired_first = 1\n",
+       "s.toml:7: field A: only a sub-record takes required_first"},
+      {"bits on a byte", "[[field]]\nname = \"A\"\ntype = \"byte\"\noffset = 0\ncount = 4\ndefault = 0\n"
+                         "bits = { X = 1 }\n",
+       "s.toml:13: only long and bits32 fields take bit names"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string fault;
+    try {
+      ParseSchema(head + c.rest, "s.toml");
+    } catch (const Fault& f) {
+      fault = f.what();
+    }
+    if (*c.fault == 0) {
+      EXPECT_EQ(fault, "");
+    } else {
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    }
   }
 }
 
