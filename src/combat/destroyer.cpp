@@ -276,6 +276,10 @@ void Destroyer::ToHitMod(Single Mnozh) {
   if (WeaponSlot* s = Current("ToHitMod")) s->ToHitMod *= Mnozh;
 }
 
+void Destroyer::RestoreToHitMod(Single Value) {
+  if (WeaponSlot* s = Current("RestoreToHitMod")) s->ToHitMod = Value;
+}
+
 Integer Destroyer::Speed() const {
   const WeaponSlot* s = Current("Speed");
   // Integer times Single is a Single: 1000 x 0.7 is 700, not 699.

@@ -157,6 +157,9 @@ class Destroyer {
   void ToHit(Integer Delta);      // adds to the bonus
   Single ToHitMod() const;
   void ToHitMod(Single Mnozh);    // multiplies
+  // Assigns: for an owner putting back the exact value it had before its own
+  // factors, which dividing them out again in Single would not give.
+  void RestoreToHitMod(Single Value);
   Integer Speed() const;          // the energy one attack costs
   void Speed(Integer NewVal);     // assigns AttackCost
   void SpeedMod(Single NewVal);   // assigns

@@ -197,12 +197,6 @@ void Monster::GetEffect(int id, Integer Delta) {
   v = Wrap16(Long{v} + Delta);
 }
 
-void Monster::Effect(int id, Integer duration, Integer, Integer) {
-  if (Tip == 0 || id < kFirstEffect || id > kLastEffect) return;
-  auto& v = EffectCounters[static_cast<std::size_t>(id)];
-  v = static_cast<Integer>(std::max<Long>(0, Long{v} + duration));
-}
-
 void Monster::CoolDown(Integer m) {
   for (std::size_t i = 1; i < AttackCooldowns.size(); ++i) {
     auto& c = AttackCooldowns[i];

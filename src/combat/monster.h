@@ -152,8 +152,12 @@ class Monster {
   // Appends the statistics dump to "ПРЕВЕД.txt".
   void Preved();
 
-  // Stand-in for the effect rules: adds Duration, never below 0; nothing on a free slot.
-  void Effect(int id, Integer duration, Integer arg1, Integer arg2);
+  // A status effect (monster_effects.cpp).  i is the effect id; a positive Ef
+  // applies or strengthens, a negative one shortens or ends, 0 means what the
+  // effect says (a poison tick, a teleport at once); Pow is tested against the
+  // monster's defences; Arg depends on the effect.  An id without a rule, and
+  // any call on a free slot, does nothing.  Sets EffectNoticed.
+  void Effect(int i, Integer Ef, Integer Pow, Integer Arg);
 
   // For the game's own objects (creation, the attack choice, the level
   // builder, the main window): the item slots 1..20 and the attack loader.
@@ -190,6 +194,18 @@ class Monster {
   Byte Blinker = 0;
   // Not stored: the move penalty each worn armour added, taken off as it went on.
   std::array<Integer, kMonsterWornSlots + 1> ArmourMoveCost{};
+
+  // The rules of Effect, one per effect id (monster_effects.cpp).
+  friend struct MonsterEffectRules;
+  // Not stored: the ToHitMod weapon slots 0 and 1 had before blindness or
+  // confusion dimmed them, and the value those left, so that the end puts the
+  // exact value back.  Without it (after a load) the end divides the factor out.
+  struct ToHitKeep {
+    Single Before = 1.0f;
+    Single Left = 1.0f;
+    bool Kept = false;
+  };
+  std::array<ToHitKeep, 2> DimmedToHit{};
 };
 
 }  // namespace mv

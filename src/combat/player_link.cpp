@@ -24,4 +24,9 @@ void PlayerStrike(Game& g, Byte CW, Integer i, Byte Fl) {
   if (g.combat.PlayerLink.OnStrike) g.combat.PlayerLink.OnStrike(i, Fl);
 }
 
+void PlayerGainXP(Game& g, Long Delta) {
+  // The player's XP(Delta).
+  g.core.StubCalls.push_back("XP(" + std::to_string(Delta) + ")");
+}
+
 }  // namespace mv

@@ -17,5 +17,8 @@ ItemRecord PlayerEquip(Game& g, int Slot);
 // The player's attack object makes weapon slot CW current and strikes
 // creature i with flags Fl.  Recorded in StubCalls as "Strike(i, Fl) CW".
 void PlayerStrike(Game& g, Byte CW, Integer i, Byte Fl);
+// The player gains Delta experience (the player's XP, which adds).  Recorded
+// in StubCalls as "XP(Delta)".
+void PlayerGainXP(Game& g, Long Delta);
 
 }  // namespace mv

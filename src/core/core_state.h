@@ -59,6 +59,11 @@ struct CoreState {
 
   Integer ClearMsgPending = 0;
 
+  // Set to 0 by every call of the player's or a monster's Effect and to 1 when
+  // the call did something the player notices; potion, wand and spell
+  // handlers read it right after the call (to identify the item, say).
+  Byte EffectNoticed = 0;
+
   // Replay switches (0 none, 1 recording, 2 replaying, 3 replay ended).
   Byte DemoMode = 0;
   Single DemoSpeed = 1.0f;

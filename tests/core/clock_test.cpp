@@ -116,7 +116,7 @@ TEST_F(ClockTest, NegativeTicksWouldRunTheWorldBackwards) {
   m.Energy = 300;
   m.Blocks = 40;
   Monster& stiff = Mon(2);
-  stiff.Effect(kEffParalysed, 4, 0, 0);
+  stiff.GetEffect(kEffParalysed, 4);
   PassTime(g, 0);
   EXPECT_EQ(g.core.LevelEvents[1].Time, 100);
   EXPECT_EQ(m.Energy, 300);
@@ -231,15 +231,15 @@ TEST_F(ClockTest, MonsterCountersAndRefills) {
   Monster& normal = Mon(1, 100);
   normal.Blocks = 70;
   normal.SetAttackCooldown(2, 25);
-  normal.Effect(kEffSummonTime, 15, 0, 0);
+  normal.GetEffect(kEffSummonTime, 15);
   Monster& paralysed = Mon(2, 100);
-  paralysed.Effect(kEffParalysed, 25, 0, 0);
-  paralysed.Effect(kEffProne, 3, 0, 0);
-  paralysed.Effect(kEffSummonTime, 4, 0, 0);
+  paralysed.GetEffect(kEffParalysed, 25);
+  paralysed.GetEffect(kEffProne, 3);
+  paralysed.GetEffect(kEffSummonTime, 14);
   paralysed.Blocks = 10;
   paralysed.SetAttackCooldown(2, 25);
   Monster& prone = Mon(3, 100);
-  prone.Effect(kEffProne, 25, 0, 0);
+  prone.GetEffect(kEffProne, 25);
   prone.Blocks = 10;
   std::vector<int> acted;
   g.combat.ActHook = [&](Monster& m) {
@@ -257,13 +257,36 @@ TEST_F(ClockTest, MonsterCountersAndRefills) {
   // Held monsters count down by the whole chunk and gain nothing.
   EXPECT_EQ(paralysed.GetEffect(kEffParalysed), 15);
   EXPECT_EQ(paralysed.GetEffect(kEffProne), 3);  // only one counter a chunk
-  EXPECT_EQ(paralysed.GetEffect(kEffSummonTime), 0);
+  EXPECT_EQ(paralysed.GetEffect(kEffSummonTime), 4);
   EXPECT_EQ(paralysed.Blocks, 10);
   EXPECT_EQ(paralysed.AttackCooldown(2), 25);
   EXPECT_EQ(paralysed.Energy, 0);
   EXPECT_EQ(prone.GetEffect(kEffProne), 15);
   EXPECT_EQ(prone.Blocks, 10);
   EXPECT_EQ(prone.Energy, 0);
+}
+
+TEST_F(ClockTest, HeldMonstersGetTheirOvershootBackAndSummonsRunOut) {
+  // A chunk of 10 ticks.
+  Monster& stiff = Mon(1, 100);
+  stiff.GetEffect(kEffParalysed, 7);
+  Monster& prone = Mon(2, 100);
+  prone.GetEffect(kEffProne, 4);
+  Monster& summoned = Mon(3, 100);
+  summoned.Energy = -5000;  // does not act, so only its timer counts
+  summoned.GetEffect(kEffSummonTime, 10);
+  ++g.world.MonsterCount;
+  summoned.X = 5;
+  summoned.Y = 5;
+  g.world.Cell(5, 5).Occupant = 3;
+  PassTime(g, 1000);
+  EXPECT_EQ(stiff.GetEffect(kEffParalysed), -3);
+  EXPECT_EQ(stiff.Energy, 3);  // the three ticks it was held too long
+  EXPECT_EQ(prone.GetEffect(kEffProne), -6);
+  EXPECT_EQ(prone.Energy, 0);  // a knock-down gives nothing back
+  EXPECT_EQ(summoned.Tip, 0);
+  EXPECT_EQ(g.world.Cell(5, 5).Occupant, 0);
+  EXPECT_EQ(g.world.MonsterCount, 0);
 }
 
 TEST_F(ClockTest, FastMonstersGainEnergyWithoutA16BitWrap) {
@@ -290,8 +313,8 @@ TEST_F(ClockTest, TheWorldMapFreezesMonstersButNotEvents) {
   Monster& m = Mon(1);
   m.Energy = 5000;
   m.Blocks = 0;
-  m.Effect(kEffParalysed, 5, 0, 0);
-  m.Effect(kEffSummonTime, 5, 0, 0);
+  m.GetEffect(kEffParalysed, 5);
+  m.GetEffect(kEffSummonTime, 5);
   PassTime(g, 22000);
   EXPECT_EQ(log, std::vector<std::string>{"event"});
   EXPECT_EQ(m.Energy, 5000);

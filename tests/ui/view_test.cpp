@@ -178,8 +178,8 @@ TEST_F(ViewTest, MarkersFollowTheCreatureInOrder) {
   Seen(2, 3, 4).Occupant = 7;
   Monster& m = Mon(7, 100);
   m.Fraction = 1;
-  m.Effect(19, 2, 0, 0);
-  m.Effect(39, 1, 0, 0);
+  m.GetEffect(19, 2);
+  m.GetEffect(39, 1);
   Seen(3, 3, 4).Occupant = -1;
   g.player.Image = 228;
   g.player.GetEffect(19, 1);  // knocked down for one turn only: no mark
