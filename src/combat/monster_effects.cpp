@@ -41,10 +41,7 @@ constexpr int kEffForceField = 34;
 constexpr int kEffRoots = 39;
 constexpr int kEffSummon = 43;
 
-// Attribute indices of Atrs.
-constexpr int kAtrWI = 2;
-constexpr int kAtrTO = 4;
-constexpr int kAtrAG = 5;
+// Attribute indices of Atrs are the player's (kAtr*, player.h).
 
 // Kind traits the rules read.
 constexpr Long kTraitFlyer = 4;

@@ -89,10 +89,6 @@ struct CoreState {
   // The attribute raised at the previous choice; 100 none.
   Byte LastRaisedAttribute = 0;
 
-  // Status effects: set to 0 by every Effect call (the player's and the
-  // monsters') and to 1 when the call changed something the player sees;
-  // the potion and wand handlers read it to learn what the item was.
-  Byte EffectNoticed = 0;
   // The picture a missile, beam or area shows on the cells it passes; the
   // attacker sets it before the delivery.
   Integer ProjectileImage = 0;

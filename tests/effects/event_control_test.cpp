@@ -82,12 +82,12 @@ struct EffectTimersTest : ::testing::Test, test::GrowthWorld {
 TEST_F(EffectTimersTest, PutEffectCallsItsOwnersEffectAfterRemovingItself) {
   p.GetEffect(EffectId::EffConfused, 1);
   AddEvent(g, "PutEffect", 0, -1, EffectId::EffConfused, -1, 0, kGlobalQueue);
-  AddEvent(g, "PutEffect", 0, 5, EffectId::EffProne, 4, 0, kLevelQueue);
+  AddEvent(g, "PutEffect", 0, 5, EffectId::EffSummonTimer, 4, 0, kLevelQueue);  // the summon timer: set as given
   ClearLog();
   FireEvents(g, 1);
   EXPECT_EQ(p.GetEffect(EffectId::EffConfused), 0);
   EXPECT_EQ(Log(), std::vector<std::string>{"|cПеред глазами больше не двоится."});
-  EXPECT_EQ(m.GetEffect(EffectId::EffProne), 4);
+  EXPECT_EQ(m.GetEffect(EffectId::EffSummonTimer), 4);
   EXPECT_EQ(g.core.GlobalEvents.UBound(), 0);
   EXPECT_EQ(g.core.LevelEvents.UBound(), 0);
 }
