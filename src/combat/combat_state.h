@@ -12,10 +12,9 @@ struct Game;
 
 inline constexpr int kMonsterSlots = 120;
 
-// Stand-ins for the player's talents, equipment and strike (player_link.h).
+// The strike of the player the monsters ask for (player_link.h), until the
+// attack object can strike.
 struct PlayerLinkStandIn {
-  std::array<Byte, 32> Talents{};
-  std::array<ItemRecord, 16> Equip{};  // slots 1..15
   // Tests: what the strike does to its target.
   std::function<void(Integer i, Byte Fl)> OnStrike;
 };

@@ -1,8 +1,7 @@
 #pragma once
-// What the monsters ask of the player's talents, equipment and attack object.
-// Until those arrive, these read stand-ins in CombatState (PlayerLink), so
-// that the monsters' side can be built and tested; each body names the
-// player's member that replaces it.
+// What the monsters ask of the player: talents, equipment, experience and
+// the attack object.  The strike is recorded (and a test's OnStrike run)
+// until the attack object can strike.
 #include "core/items.h"
 #include "platform/types.h"
 

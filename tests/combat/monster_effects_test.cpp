@@ -173,10 +173,12 @@ TEST_F(MonsterEffectsTest, APoisonThatKillsPaysTheKillAndLeavesTheFreedSlotClean
   f.HPNow = 6;
   Monster& m = Wolf(f);
   m.GetEffect(15, 40);
+  g.player.ExpMod = 1.0f;
+  g.player.Expa = 1000;
   m.Effect(15, 0, 0, 0);
   EXPECT_EQ(m.Tip, 0);
   EXPECT_EQ(m.GetEffect(15), 0);  // nothing left over for the next monster of the slot
-  EXPECT_EQ(g.core.StubCalls, std::vector<std::string>{"XP(40)"});
+  EXPECT_EQ(g.player.Expa, 960);  // the kill's experience went to the player
   EXPECT_EQ(Messages(), Lines{"Волк умирает от яда."});
 
   // One point short of death: no kill.
@@ -186,7 +188,7 @@ TEST_F(MonsterEffectsTest, APoisonThatKillsPaysTheKillAndLeavesTheFreedSlotClean
   next.Effect(15, 0, 0, 0);
   EXPECT_EQ(next.Tip, kWolf);
   EXPECT_EQ(next.HP(), 1);
-  EXPECT_EQ(g.core.StubCalls.size(), 1u);
+  EXPECT_EQ(g.player.Expa, 960);  // no second kill paid
 }
 
 TEST_F(MonsterEffectsTest, HealGivesPointsAndAShareOfTheMaximum) {

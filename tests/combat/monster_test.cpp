@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "platform/binio.h"
 #include "platform/text.h"
+#include "player/player_internals.h"
 #include "support/monster_game.h"
 
 namespace mv {
@@ -450,14 +451,19 @@ TEST_F(MonsterTest, TrapsAreDrawnForOnEveryTrapCell) {
 }
 
 struct ThrustTest : MonsterTest {
+  void Wield(Integer kind) {
+    ItemRecord spear;
+    spear.Kind = kind;
+    test::PlayerInternals::Wear(g, 6, spear);
+  }
   void SetUp() override {
     MonsterTest::SetUp();
-    g.combat.PlayerLink.Talents[2] = 1;
+    g.records.TalentTable[2].Learned = 1;
     g.items.ItemKindTable[10].Skill = 6;  // a spear
     g.items.ItemKindTable[10].TechniqueValue = 30;
     g.items.ItemKindTable[11].Skill = 5;
     g.items.ItemKindTable[11].TechniqueValue = 90;
-    g.combat.PlayerLink.Equip[6].Kind = 10;
+    Wield(10);
   }
 };
 
@@ -483,8 +489,8 @@ TEST_F(ThrustTest, AStandingSpearmanThrustsWithTheSpearsChance) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     g.core.StubCalls.clear();
-    g.combat.PlayerLink.Talents[2] = c.talent;
-    g.combat.PlayerLink.Equip[6].Kind = c.weapon;
+    g.records.TalentTable[2].Learned = c.talent;
+    Wield(c.weapon);
     g.player.MoveType = c.moveType;
     Place(4, kWolf, 23, 13, c.fraction);
     g.rng.Script({c.r});

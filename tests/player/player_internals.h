@@ -33,6 +33,12 @@ inline bool MayDiffer(const std::string& name) {
 }
 
 struct PlayerInternals {
+  // Puts an item into an equipment slot as a loaded game would find it,
+  // without the bonuses SetEquip moves: for tests that only read the slot.
+  static void Wear(Game& g, int slot, const ItemRecord& item) {
+    g.player.Equipment[static_cast<std::size_t>(slot)] = item;
+  }
+
   static PlayerFields Read(Game& g) {
     PlayerData& p = g.player;
     PlayerFields f;
