@@ -103,7 +103,8 @@ void Monster::Destroy() {
   RouteStep = 0;
   // Nor the timers that would change the next monster of the slot.
   for (const char* name : {"PutEffect", "RemSpeed"}) {
-    for (Integer i = FindEvent(g, name, Ind, 1, kLevelQueue, -3); i > 0; i = FindEvent(g, name, Ind, i, kLevelQueue, -3))
+    for (Integer i = FindEvent(g, name, Ind, 1, kLevelQueue, kAnyEventArg); i > 0;
+         i = FindEvent(g, name, Ind, i, kLevelQueue, kAnyEventArg))
       RemoveEvent(g, i, kLevelQueue);
   }
 }

@@ -154,7 +154,7 @@ struct MonsterEffectRules {
   std::string Name(int form) const { return m.Name(form, 0); }
 
   Integer EffectTimer(int id) { return FindEvent(g, "PutEffect", m.Ind, 1, kLevelQueue, static_cast<Integer>(id)); }
-  Integer SpeedTimer() { return FindEvent(g, "RemSpeed", m.Ind, 1, kLevelQueue, -3); }
+  Integer SpeedTimer() { return FindEvent(g, "RemSpeed", m.Ind, 1, kLevelQueue, kAnyEventArg); }
   TimedEvent& Event(Integer index) { return EventQueueOf(g, kLevelQueue)[index]; }
   void RenewTimer(Integer index, Long by) { Event(index).Time = MaxInt(Long{INT32_MIN}, MinInt(Long{INT32_MAX}, Event(index).Time + by)); }
   void AddTimer(int id, Long time, Integer endEf, Integer endArg) {

@@ -41,6 +41,7 @@ void RemoveEvent(Game& g, Integer Index, Integer Queue);
 // exactly (case counts), whose Owner is Owner and whose Arg1 is Arg1 (-3: any
 // Arg1); 0 when there is none.
 Integer FindEvent(Game& g, std::string_view Name, Integer Owner, Integer Start, Integer Queue, Integer Arg1);
+inline constexpr Integer kAnyEventArg = -3;
 
 // For handlers: the record being fired, or nullptr outside the firing loops.
 TimedEvent* FiringEvent(Game& g);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::string_view kPutEffect = "PutEffect";
 constexpr std::string_view kElectric = "Electric";
-constexpr Integer kAnyArg = -3;
 constexpr int kElementTexts = 2649;  // + the element
 constexpr Integer kForceFieldExpiry = -5000;
 
@@ -149,7 +148,7 @@ const AuraRow* RowOf(int id) {
 
 bool EffectRules::Aura(int id, Integer Ef, Integer Pow, Integer Arg) {
   if (id == EffElectricSphere) {
-    const Integer n = FindEvent(g_, kElectric, -1, 1, kGlobalQueue, kAnyArg);
+    const Integer n = FindEvent(g_, kElectric, -1, 1, kGlobalQueue, kAnyEventArg);
     const Integer v = Value(id);
     if (v != 0 && Ef < 0) {
       SetValue(id, 0);

@@ -26,7 +26,6 @@ namespace {
 
 constexpr std::string_view kPutEffect = "PutEffect";
 constexpr std::string_view kRemSpeed = "RemSpeed";
-constexpr Integer kAnyArg = -3;
 
 // Open terrain, no blocking feature, nobody there.
 constexpr Integer kTeleportCell = CellTest::NotWall | CellTest::NotLightTerrain | CellTest::NoSolidFeature |
@@ -206,7 +205,7 @@ void EffectRules::Dispel(Integer Pow, Integer Arg) {
     hurry = helpful > r2 && Value(EffSpeed) > 0;
   }
   if (hurry) {
-    const Integer n = FindEvent(g_, kRemSpeed, -1, 1, kGlobalQueue, kAnyArg);
+    const Integer n = FindEvent(g_, kRemSpeed, -1, 1, kGlobalQueue, kAnyEventArg);
     if (n != 0) Event(n).Time = 1;
   }
 
@@ -369,7 +368,7 @@ void EffectRules::SpeedChange(Integer Ef, Integer Pow, Integer Arg) {
     D = ClampToInteger(RoundEven((100 + static_cast<double>(p_.ResSpc(kSpcSlowing))) * 0.01 * Arg));
   }
   Noticed();
-  const Integer n = FindEvent(g_, kRemSpeed, -1, 1, kGlobalQueue, kAnyArg);
+  const Integer n = FindEvent(g_, kRemSpeed, -1, 1, kGlobalQueue, kAnyEventArg);
   if (n == 0) {
     AddTimer(kRemSpeed, D, 0, 0, 0);
     SetValue(EffSpeed, Long{Value(EffSpeed)} + Ef);
