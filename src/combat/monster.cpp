@@ -123,7 +123,7 @@ void Monster::Move(Integer NewX, Integer NewY, Byte Tele) {
   const Integer x0 = X;
   const Integer y0 = Y;
   Long cost = MoveEC;
-  if (x0 != NewX && y0 != NewY && Tele == 0) cost = static_cast<Long>(std::floor(static_cast<Single>(MoveEC) * 1.41f));
+  if (x0 != NewX && y0 != NewY && Tele == 0) cost = static_cast<Long>(std::floor(MoveEC * 1.41));
   Energy -= cost;
 
   // The rider stands for the pair in the grid.

@@ -102,6 +102,10 @@ bool Monster::Create(Integer NewTip, Integer NewX, Integer NewY) {
   const Long hp = RollFrom(r, 0, K.HPRandom) + IntFloor(TO * 4) + K.HPBase;
   if (hp <= 0) {
     // A kind without hit points would die half made; the slot stays free.
+    // Its cell is written only once creation has worked, so freeing the slot
+    // must not take it off a cell it never stood on.
+    X = 0;
+    Y = 0;
     Destroy();
     return false;
   }
@@ -140,8 +144,8 @@ bool Monster::Create(Integer NewTip, Integer NewX, Integer NewY) {
     if (a < 1 || a > kGearAlternatives) continue;
     const GearEntry& e = alts[static_cast<std::size_t>(a)];
     const Integer kind = GearKind(g, e);
+    r = g.rng.Rnd();  // the count's draw, made even when no kind fits
     if (kind <= 0) continue;
-    r = g.rng.Rnd();
     const Long count = RollFrom(r, e.CountMin, e.CountMax);
     SetSlotItem(s, GearItem(g, e, kind, count));
   }

@@ -185,6 +185,9 @@ TEST_F(CreateTest, AKindWithoutHitPointsLeavesTheSlotFree) {
   EXPECT_EQ(Slot(3).GetSlotItem(20).Kind, 0);
   EXPECT_EQ(Slot(3).Atr(4), 0);
   EXPECT_TRUE(tg.fe.Boxes().empty());
+  // It never stood on (4, 4), so nobody is taken off that cell: no red line.
+  EXPECT_EQ(g.ui.MsgField->Text(), "");
+  EXPECT_EQ(g.world.Cell(4, 4).Occupant, 0);
 }
 
 TEST_F(CreateTest, AnArchersAmmunitionMustFitTheLauncherItCarries) {
