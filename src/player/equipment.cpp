@@ -113,7 +113,8 @@ void PlayerData::ApplyItemBonus(int Slot, int S) {
   const ItemKind& K = w.KnownKind;
   const int B = w.B;
   const int KB = w.KB;
-  const double MF = w.MaterialKnown ? (static_cast<double>(w.Mat.ArmourFactor) + 1) * 0.5 : 1.0;
+  // (Single + 1) is a Single; the halving is in double.
+  const double MF = w.MaterialKnown ? static_cast<double>(w.Mat.ArmourFactor + 1.0f) * 0.5 : 1.0;
 
   // Physical resistances are not scaled by blessing.
   for (int j = 1; j <= 3; ++j) {
@@ -158,7 +159,8 @@ void PlayerData::ApplyItemBonus(int Slot, int S) {
       ShieldEV = 0;
       FakeSHEV = 0;
     } else {
-      ShieldEV = RoundInteger(static_cast<double>(w.Mat.ArmourFactor + 1.0f) * item.ValueC * 0.5);
+      // The Single product is rounded to Single before it is halved.
+      ShieldEV = RoundInteger(static_cast<double>((w.Mat.ArmourFactor + 1.0f) * static_cast<Single>(item.ValueC)) * 0.5);
       FakeSHEV = RoundInteger(item.ValueC * MF);
     }
   } else {
@@ -180,15 +182,15 @@ void PlayerData::ApplyItemBonus(int Slot, int S) {
       const Single A = APMod;
       Integer P;
       if (A < 1) {
-        P = AddInteger(P0, -std::max<long long>(RoundInteger((1 - static_cast<double>(A)) * P0), 1));
+        P = AddInteger(P0, -std::max<long long>(RoundInteger((1 - A) * static_cast<Single>(P0)), 1));
         if (P == 0) P = 1;
       } else {
-        P = RoundInteger(P0 * static_cast<double>(A));
+        P = RoundInteger(static_cast<Single>(P0) * A);
       }
       ArmorPenalty(static_cast<Integer>(S * P));
     }
     Integer V = T.Speed;
-    if (V < 0 && P0 > 0) V = RoundInteger(V * static_cast<double>(APMod));
+    if (V < 0 && P0 > 0) V = RoundInteger(static_cast<Single>(V) * APMod);
     Speed(static_cast<Integer>(S * V));
     const Integer D = RoundInteger((B + 3) * 0.25 * T.DMin[1]);
     for (Byte ws : {kWeaponRightHand, kWeaponLeftHand}) {

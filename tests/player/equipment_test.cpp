@@ -418,6 +418,37 @@ TEST_F(EquipmentTest, ArmourPenaltyScaledByTheArmourSkill) {
   }
 }
 
+// The shield's value rounds a Single product, which may land on a whole odd
+// number whose half goes to the even neighbour; the known value halves a
+// Single sum in double.
+TEST_F(EquipmentTest, ShieldValuesRoundTheirSingleProducts) {
+  const struct {
+    Single armourFactor;
+    Integer valueC;
+    Integer shield, known;
+  } cases[] = {
+      {0.9f, 10, 10, 9},   // 1.9 x 10 is 19 in single precision: 9.5 gives 10
+      {1.3f, 10, 12, 11},  // 23 in single precision: 11.5 gives 12
+      {0.8f, 15, 14, 13},
+      {0.8f, 5, 4, 4},     // the known value: 0.9 x 5 just under 4.5
+      {1.0f, 10, 10, 10},
+  };
+  constexpr Byte kTestMaterial = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.armourFactor << " x " << c.valueC);
+    Material& m = g.records.MaterialTable[kTestMaterial];
+    m.WeaponFactor = m.WeightFactor = 1.0f;
+    m.ArmourFactor = c.armourFactor;
+    ItemRecord shield = Item(kShield, 1, kKnowKind | kKnowMaterial);
+    shield.Material = kTestMaterial;
+    shield.ValueC = c.valueC;
+    p.SetEquip(7, shield);
+    EXPECT_EQ(p.ShieldEV, c.shield);
+    EXPECT_EQ(p.FakeSHEV, c.known);
+    p.SetEquip(7, ItemRecord{});
+  }
+}
+
 TEST_F(EquipmentTest, TakingAShieldOffClearsBothShieldValues) {
   ItemRecord shield = Item(kShield, 1, kKnowKind);
   shield.ValueC = 10;
