@@ -77,8 +77,9 @@ TEST_F(GameFolderTest, ExactSpellingWinsOverOtherCases) {
 
 TEST_F(GameFolderTest, NamesLeavingTheFolderAreRefused) {
   WriteFile(Root() / "Save" / "x.sav", "save");
-  const std::string names[] = {"/etc/passwd", "\\Save\\x.sav", "/", "..", "../x", "Save/../../x",
-                               "Save\\..\\x.sav", "..\\Demo\\x", std::string("Save/a\0b", 8)};
+  // The escapes aim at a name nothing else in the shared temporary folder uses.
+  const std::string names[] = {"/etc/passwd", "\\Save\\x.sav", "/", "..", "../mv-escaped", "Save/../../mv-escaped",
+                               "Save\\..\\x.sav", "..\\Demo\\mv-escaped", std::string("Save/a\0b", 8)};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(folder_.Resolve(name), std::nullopt);
@@ -92,7 +93,7 @@ TEST_F(GameFolderTest, NamesLeavingTheFolderAreRefused) {
   }
   EXPECT_EQ(Entries(Root()), std::vector<std::string>{"Save"});
   EXPECT_EQ(ReadFile(Root() / "Save" / "x.sav"), "save");
-  EXPECT_FALSE(fs::exists(Root().parent_path() / "x"));
+  EXPECT_FALSE(fs::exists(Root().parent_path() / "mv-escaped"));
 }
 
 TEST_F(GameFolderTest, AtomicWriteCreatesAndReplacesLeavingNoTemporaryFile) {
