@@ -161,5 +161,116 @@ TEST_F(AttackReports, AmmunitionUsedUpAndEmptySlotDoesNothing) {
   EXPECT_EQ(p.GetEquip(kEquipAmmo).Kind, 0);
 }
 
+TEST_F(AttackReports, NeutralMountAngersItsRiderWhoRemembers) {
+  Monster& rider = g.combat.MonsterSlots[8];
+  Monster& master = g.combat.MonsterSlots[9];
+  rider.Tip = kGoblin;
+  master.Tip = kGoblin;
+  g.content.RelationTable[4][1] = 3;  // neutral
+  g.records.AltFractionTable[4] = 2;
+  m.Fraction = 4;
+  m.Ride = -8;
+  rider.Fraction = 4;
+  rider.Ride = 7;
+  rider.AI = 4;
+  rider.AIO = Integer{9};
+  master.Fraction = 4;
+  Slot(0, 1, 0);
+  p.Weapon_Hit(7, 1, 0, 9, 0);
+  const Lines log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].rfind("|sГоблин", 0), 0u);
+  EXPECT_NE(log[1].find(" разозлился!"), std::string::npos);
+  EXPECT_EQ(rider.Fraction, 2);
+  EXPECT_EQ(m.Fraction, 2);
+  EXPECT_EQ(master.Fraction, 2);
+  EXPECT_EQ(rider.wP, 4);  // the rider remembers, not the mount
+  EXPECT_EQ(rider.AIState, 5);
+  EXPECT_EQ(m.wP, 0);
+}
+
+TEST_F(AttackReports, CursingVictimDrawsBothThenCursesOrIsWithstood) {
+  p.SetEquip(kEquipRightHand, ItemRecord{.Kind = kSword, .Blessing = 2, .Count = 1});
+  Slot(0, 1, 0);
+  g.rng.Script({0.5f, 0.1f});  // b below 0.2: the blessed sword withstands it
+  p.Weapon_Hit(7, 1, 0, 3, 8);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+  Lines log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find(" выдерживает проклятие!"), std::string::npos);
+  EXPECT_EQ(p.GetEquip(kEquipRightHand).Blessing, 2);
+  g.rng.Script({0.5f, 0.5f});
+  p.Weapon_Hit(7, 1, 0, 3, 8);
+  log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find(" окружается красным сиянием!"), std::string::npos);
+  EXPECT_EQ(p.GetEquip(kEquipRightHand).Blessing, 0);
+  EXPECT_TRUE(p.GetEquip(kEquipRightHand).Known & kKnowBlessing);
+  // A cursed item draws nothing.
+  p.Weapon_Hit(7, 1, 0, 3, 8);
+  EXPECT_EQ(Log().size(), 1u);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+}
+
+TEST_F(AttackReports, MissSentencesByDraw) {
+  struct Case {
+    Byte cw, tipe, sub;
+    std::vector<Single> draws;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, 117, {}, "Ты от всей души размахнулся и... гордо промазал по гоблину."},
+      {0, 1, 0, {0.7f, 0.1f, 0.1f, 0.0f, 0.0f, 0.0f}, "Гоблин играючи увернулся от твоего неудачного удара."},
+      {0, 1, 0, {0.7f, 0.9f, 0.9f, 0.99f}, "Гоблин избежал твоего удара."},
+      {3, 253, 11, {0.7f, 0.9f, 0.9f, 0.4f}, "Гоблин уворачивается от твоего удара щитом."},
+      {2, 2, 0, {0.9f, 0.0f}, "Гоблин увернулся от стрелы."},
+  };
+  p.SetEquip(kEquipAmmo, ItemRecord{.Kind = kArrow, .Blessing = 1, .Count = 5});
+  Log();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Slot(c.cw, c.tipe, c.sub);
+    for (Single d : c.draws) g.rng.Script({d});
+    m.wP = 0;
+    p.Weapon_Miss(7, c.tipe, c.sub, 0);
+    EXPECT_EQ(Log(), Lines{c.line});
+    EXPECT_TRUE(g.rng.ScriptEmpty());
+    EXPECT_EQ(p.Weapon.CW, c.cw);
+    EXPECT_EQ(m.wP, 6);
+  }
+  // A monster already set on a stronger memory keeps it.
+  m.wP = 9;
+  Slot(0, 1, 117);
+  p.Weapon_Miss(7, 1, 117, 0);
+  EXPECT_EQ(m.wP, 9);
+}
+
+TEST_F(AttackReports, SettlementTurnsHostileOnTheSecondDepth) {
+  Monster& villager = g.combat.MonsterSlots[3];
+  villager.Tip = kGoblin;
+  villager.Fraction = 2;
+  m.Fraction = 3;
+  g.world.CurBranch = 1;
+  g.world.CurDepth = 2;
+  Slot(0, 1, 0);
+  p.Weapon_Kill(7, 1, 0);
+  EXPECT_EQ(villager.Fraction, 3);
+}
+
+TEST_F(AttackReports, RecoveredPieceLandsOnlyWhenTheTestPasses) {
+  g.items.ItemKindTable[kArrow].RecoveryValue = 0;
+  g.piles.FloorPiles.SetCapacity(20);
+  p.SetEquip(kEquipAmmo, ItemRecord{.Kind = kArrow, .Blessing = 1, .Count = 3});
+  Slot(2, 2, 0);
+  g.rng.Script({0.01f, 0.5f});  // Int(46 x 0.01) = 0: kept even with no recovery
+  p.Weapon_AtkEnd(22, 15);
+  EXPECT_NE(g.world.Cell(22, 15).Pile, 0);
+  g.rng.Script({0.05f, 0.99f});  // Int(46 x 0.05) = 2: lost
+  p.Weapon_AtkEnd(23, 15);
+  EXPECT_EQ(g.world.Cell(23, 15).Pile, 0);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+  EXPECT_EQ(p.GetEquip(kEquipAmmo).Count, 1);
+}
+
 }  // namespace
 }  // namespace mv::test
