@@ -1,4 +1,5 @@
 // The player's attack events: what a blow, a kick or a missile did, said and trained.
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -1,4 +1,5 @@
 // The sentences of what slot 3 did: spells, wands, abilities, the haze and the fire aura.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
