@@ -36,6 +36,8 @@ struct CombatState {
   // themselves: tests script it.  Without one a monster spends 1000 energy idling.
   std::function<void(Monster&)> ActHook;
   PlayerLinkStandIn PlayerLink;
+  // Set by the strike before it raises an event: the target is the player or in view.
+  Integer TargetSeen = 0;
 };
 
 }  // namespace mv

@@ -92,6 +92,12 @@ struct CoreState {
   // The picture a missile, beam or area shows on the cells it passes; the
   // attacker sets it before the delivery.
   Integer ProjectileImage = 0;
+
+  // Who killed or poisoned the player (50 characters, blank-padded), and the
+  // kills of each monster kind 1..108; saved with the game, read by the end record.
+  std::string KillerName = std::string(50, ' ');
+  std::string PoisonerName = std::string(50, ' ');
+  std::array<Integer, 109> KillCounts{};
 };
 
 }  // namespace mv

@@ -16,6 +16,10 @@ struct EffectsState {
   EventControl Events;
   OpTypeCtrl Ops;
   AbilityControl Abilities;
+  // The ability being used (its number) and the pack position of the book it
+  // is cast from (0: cast from memory).
+  Integer AN = 0;
+  Integer ItemP = 0;
 };
 
 }  // namespace mv

@@ -31,6 +31,10 @@ constexpr Integer kPlayerImages[6][5] = {
 
 PlayerData::PlayerData(Game& game) : Weapon(game), Pack(&game.piles.InvMask), game_(&game) {
   Weapon.Weapons(kPlayerWeaponSlots);
+  Weapon.Miss = [this](Integer i, Byte Tip, Byte SubTip, Long Flags) { Weapon_Miss(i, Tip, SubTip, Flags); };
+  Weapon.Hit = [this](Integer i, Byte Tip, Byte SubTip, Integer Damage, Long f) { Weapon_Hit(i, Tip, SubTip, Damage, f); };
+  Weapon.Kill = [this](Integer i, Byte Tip, Byte SubTip) { Weapon_Kill(i, Tip, SubTip); };
+  Weapon.AtkEnd = [this](Integer X, Integer Y) { Weapon_AtkEnd(X, Y); };
   Pack.Adding = [this](Integer ItAdr, Long Quantity) { Pack_Adding(ItAdr, Quantity); };
   Pack.Removing = [this](Integer ItAdr, Long Quantity) { Pack_Removing(ItAdr, Quantity); };
 }

@@ -272,6 +272,17 @@ class PlayerData {
  public:
   // --- End of status effects, auras and skins ----------------------------------
 
+  // Attack reports
+  // The handlers of Weapon's events (attack_reports.cpp, spell_reports.cpp):
+  // the sentences, practice and reactions of the player's attacks.
+  void Weapon_AtkEnd(Integer X, Integer Y);
+  void Weapon_Hit(Integer i, Byte Tip, Byte SubTip, Integer Damage, Long f);
+  void Weapon_Kill(Integer i, Byte Tip, Byte SubTip);
+  void Weapon_Miss(Integer i, Byte Tip, Byte SubTip, Long Flags);
+  // Slot 3's sentences and ability practice of a hit; slot 3's miss sentences.
+  void SpellHit(Integer i, Integer Damage, Long f);
+  void SpellMiss(Integer i, Long Flags);
+
   // --- Pack events ----------------------------------------------------------
   void Pack_Adding(Integer ItAdr, Long Quantity);
   void Pack_Removing(Integer ItAdr, Long Quantity);

@@ -1,0 +1,276 @@
+// The player's attack reports: the sentences of blows, kicks and missiles,
+// their practice, the kill's reward and the reactions of the struck monster.
+#include <gtest/gtest.h>
+
+#include "combat/monster.h"
+#include "effects_support.h"
+
+namespace mv::test {
+namespace {
+
+constexpr Integer kGoblin = 5;
+constexpr Integer kSword = 20;
+constexpr Integer kArrow = 30;
+
+struct AttackReports : testing::Test, EffectsWorld {
+  Monster& m = g.combat.MonsterSlots[7];
+
+  AttackReports() {
+    p.Gender = 0;
+    g.content.MonsterKinds.kinds.resize(109);
+    MonsterKind& k = g.content.MonsterKinds.kinds[kGoblin];
+    k.Names = {"гоблин", "гоблина", "гоблину", "гоблина"};
+    k.Gender = 0;
+    k.XPValue = 40;
+    k.ArmourWord = 5;
+    m.Tip = kGoblin;
+    m.X = 21;
+    m.Y = 15;
+    m.Fraction = 2;  // hostile already: no anger
+    g.content.RelationTable[2][1] = 1;
+    g.combat.TargetSeen = 1;
+    ItemKind& sword = g.items.ItemKindTable[kSword];
+    sword.ItemClass = 0;
+    sword.Skill = 3;
+    ItemKind& arrow = g.items.ItemKindTable[kArrow];
+    arrow.ItemClass = 9;
+    arrow.Skill = 9;
+    arrow.Name1 = "стрела";
+    arrow.UnidName1 = "стрела";
+    arrow.Flags = 0x4000;
+    arrow.NounGender = 1;
+    arrow.MessageName = "стрелы   ";
+    Log();
+  }
+  Integer Practice(int skill) const { return g.records.SkillTable[static_cast<std::size_t>(skill)].Practice; }
+  void Slot(Byte cw, Byte tipe, Byte sub) {
+    p.Weapon.CW = cw;
+    p.Weapon.Tipe(tipe);
+    p.Weapon.SubTipe(sub);
+  }
+};
+
+TEST_F(AttackReports, BlowSentencesAndPractice) {
+  struct Case {
+    Integer damage;
+    Long f;
+    std::vector<Single> draws;
+    std::string line;
+    Integer practice;
+  };
+  const std::vector<Case> cases = {
+      // r 0.99 picks the last piercing verb, r 0 the first adverb.
+      {7, 1 | 2, {0.99f, 0.0f}, "Ты, |cпрошив толстую шкуру|q, |cсо всей дури|q ударил гоблина. (|b7|q)", 0},
+      {9, 0, {}, "Ты ударил гоблина. (|b9|q)", 31},
+      {9, 1, {0.0f}, "Ты |cсо всей дури|q ударил гоблина. (|b9|q)", 31 + 25},
+      {0, 4, {0.2f}, "Ты ударил гоблина, но тот легко блокировал твою атаку.", 10},
+      {0, 0, {0.0f}, "Ты ударил гоблина, но тот остался целым и невредимым.", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    g.records.SkillTable[3].Practice = 0;
+    p.SetEquip(kEquipRightHand, ItemRecord{.Kind = kSword, .Blessing = 1, .Count = 1});
+    Slot(0, 1, 0);
+    g.rng.Script(std::initializer_list<Single>{});
+    for (Single d : c.draws) g.rng.Script({d});
+    p.Weapon_Hit(7, 1, 0, c.damage, c.f);
+    EXPECT_EQ(Log(), Lines{c.line});
+    if (c.practice) {
+      EXPECT_EQ(Practice(3), c.practice);
+    }
+    EXPECT_EQ(p.Weapon.CW, 0);
+  }
+}
+
+TEST_F(AttackReports, KickReportsAsABlowTrainsUnarmedAndLeavesSlotThree) {
+  Slot(3, 253, 0);
+  p.Weapon_Hit(7, 253, 0, 4, 0);
+  EXPECT_EQ(Log(), Lines{"Ты пнул гоблина. (|b4|q)"});
+  EXPECT_EQ(Practice(14), 21);  // RoundEven(2 x 10.328): the right hand is empty
+  EXPECT_EQ(p.Weapon.CW, 3);
+  EXPECT_EQ(m.wP, 2);
+  EXPECT_EQ(m.AIState, 5);
+  // A miss of the kick comes back to slot 3 too.
+  g.rng.Script({0.1f});
+  p.Weapon_Miss(7, 253, 0, 0);
+  EXPECT_EQ(Log(), Lines{"Ты промахнулся по гоблину."});
+  EXPECT_EQ(p.Weapon.CW, 3);
+  EXPECT_EQ(m.wP, 6);
+}
+
+TEST_F(AttackReports, BlowOnThePlayerPrintsAndTrainsNothing) {
+  Slot(0, 1, 0);
+  p.Weapon_Hit(-1, 1, 0, 9, 1);
+  EXPECT_TRUE(Log().empty());
+  EXPECT_EQ(Practice(14), 0);
+}
+
+TEST_F(AttackReports, MissileHitSentenceAndPractice) {
+  p.SetEquip(kEquipAmmo, ItemRecord{.Kind = kArrow, .Blessing = 1, .Count = 5});
+  Slot(2, 2, 0);
+  p.Weapon_Hit(7, 2, 0, 16, 0);
+  EXPECT_EQ(Log(), Lines{"Стрела попала в гоблина. (|b16|q)"});
+  EXPECT_EQ(Practice(9), 52);
+  // A shield stops it: one sentence, nothing more.
+  m.wP = 0;
+  p.Weapon_Hit(7, 2, 0, 0, 4);
+  EXPECT_EQ(Log(), Lines{"Гоблин отбил выстрел щитом."});
+  EXPECT_EQ(Practice(9), 52);
+  EXPECT_EQ(m.wP, 0);
+}
+
+TEST_F(AttackReports, LevelUpInsideABlow) {
+  p.SetEquip(kEquipRightHand, ItemRecord{.Kind = kSword, .Blessing = 1, .Count = 1});
+  g.records.SkillTable[3].Practice = 990;
+  Slot(0, 1, 0);
+  p.Weapon_Hit(7, 1, 0, 9, 0);
+  EXPECT_EQ(Practice(3), 21);
+  EXPECT_EQ(p.Weapon.CW, 0);
+}
+
+TEST_F(AttackReports, KillGivesExperienceAndCounts) {
+  const Integer before = p.Expa;
+  Slot(0, 1, 0);
+  p.Weapon_Kill(7, 1, 0);
+  EXPECT_EQ(Log().at(0), "Ты убил гоблина!");
+  EXPECT_GT(p.Expa, before);
+  EXPECT_EQ(g.core.KillCounts[kGoblin], 1);
+  // An ally gives nothing but is counted.
+  m.Fraction = 1;
+  const Integer mid = p.Expa;
+  p.Weapon_Kill(7, 1, 0);
+  EXPECT_EQ(Log(), Lines{"Ты убил гоблина!"});
+  EXPECT_EQ(p.Expa, mid);
+  EXPECT_EQ(g.core.KillCounts[kGoblin], 2);
+}
+
+TEST_F(AttackReports, SelfKillDeathCauses) {
+  const std::pair<int, int> cases[] = {{305, 9}, {605, 9}, {707, 30}, {1404, 32}, {1509, 31}, {505, 33}, {306, 35}};
+  for (auto [code, cause] : cases) {
+    SCOPED_TRACE(code);
+    p.Weapon_Kill(-1, static_cast<Byte>(code / 100), static_cast<Byte>(code % 100));
+    EXPECT_EQ(g.core.DeathCause, cause);
+  }
+}
+
+TEST_F(AttackReports, AmmunitionUsedUpAndEmptySlotDoesNothing) {
+  Slot(2, 2, 0);
+  p.Weapon_AtkEnd(22, 15);  // no ammunition: nothing happens
+  p.SetEquip(kEquipAmmo, ItemRecord{.Kind = kArrow, .Blessing = 1, .Count = 1});
+  p.Weapon_AtkEnd(22, 15);
+  EXPECT_EQ(p.GetEquip(kEquipAmmo).Kind, 0);
+}
+
+TEST_F(AttackReports, NeutralMountAngersItsRiderWhoRemembers) {
+  Monster& rider = g.combat.MonsterSlots[8];
+  Monster& master = g.combat.MonsterSlots[9];
+  rider.Tip = kGoblin;
+  master.Tip = kGoblin;
+  g.content.RelationTable[4][1] = 3;  // neutral
+  g.records.AltFractionTable[4] = 2;
+  m.Fraction = 4;
+  m.Ride = -8;
+  rider.Fraction = 4;
+  rider.Ride = 7;
+  rider.AI = 4;
+  rider.AIO = Integer{9};
+  master.Fraction = 4;
+  Slot(0, 1, 0);
+  p.Weapon_Hit(7, 1, 0, 9, 0);
+  const Lines log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].rfind("|sГоблин", 0), 0u);
+  EXPECT_NE(log[1].find(" разозлился!"), std::string::npos);
+  EXPECT_EQ(rider.Fraction, 2);
+  EXPECT_EQ(m.Fraction, 2);
+  EXPECT_EQ(master.Fraction, 2);
+  EXPECT_EQ(rider.wP, 4);  // the rider remembers, not the mount
+  EXPECT_EQ(rider.AIState, 5);
+  EXPECT_EQ(m.wP, 0);
+}
+
+TEST_F(AttackReports, CursingVictimDrawsBothThenCursesOrIsWithstood) {
+  p.SetEquip(kEquipRightHand, ItemRecord{.Kind = kSword, .Blessing = 2, .Count = 1});
+  Slot(0, 1, 0);
+  g.rng.Script({0.5f, 0.1f});  // b below 0.2: the blessed sword withstands it
+  p.Weapon_Hit(7, 1, 0, 3, 8);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+  Lines log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find(" выдерживает проклятие!"), std::string::npos);
+  EXPECT_EQ(p.GetEquip(kEquipRightHand).Blessing, 2);
+  g.rng.Script({0.5f, 0.5f});
+  p.Weapon_Hit(7, 1, 0, 3, 8);
+  log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find(" окружается красным сиянием!"), std::string::npos);
+  EXPECT_EQ(p.GetEquip(kEquipRightHand).Blessing, 0);
+  EXPECT_TRUE(p.GetEquip(kEquipRightHand).Known & kKnowBlessing);
+  // A cursed item draws nothing.
+  p.Weapon_Hit(7, 1, 0, 3, 8);
+  EXPECT_EQ(Log().size(), 1u);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+}
+
+TEST_F(AttackReports, MissSentencesByDraw) {
+  struct Case {
+    Byte cw, tipe, sub;
+    std::vector<Single> draws;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, 117, {}, "Ты от всей души размахнулся и... гордо промазал по гоблину."},
+      {0, 1, 0, {0.7f, 0.1f, 0.1f, 0.0f, 0.0f, 0.0f}, "Гоблин играючи увернулся от твоего неудачного удара."},
+      {0, 1, 0, {0.7f, 0.9f, 0.9f, 0.99f}, "Гоблин избежал твоего удара."},
+      {3, 253, 11, {0.7f, 0.9f, 0.9f, 0.4f}, "Гоблин уворачивается от твоего удара щитом."},
+      {2, 2, 0, {0.9f, 0.0f}, "Гоблин увернулся от стрелы."},
+  };
+  p.SetEquip(kEquipAmmo, ItemRecord{.Kind = kArrow, .Blessing = 1, .Count = 5});
+  Log();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Slot(c.cw, c.tipe, c.sub);
+    for (Single d : c.draws) g.rng.Script({d});
+    m.wP = 0;
+    p.Weapon_Miss(7, c.tipe, c.sub, 0);
+    EXPECT_EQ(Log(), Lines{c.line});
+    EXPECT_TRUE(g.rng.ScriptEmpty());
+    EXPECT_EQ(p.Weapon.CW, c.cw);
+    EXPECT_EQ(m.wP, 6);
+  }
+  // A monster already set on a stronger memory keeps it.
+  m.wP = 9;
+  Slot(0, 1, 117);
+  p.Weapon_Miss(7, 1, 117, 0);
+  EXPECT_EQ(m.wP, 9);
+}
+
+TEST_F(AttackReports, SettlementTurnsHostileOnTheSecondDepth) {
+  Monster& villager = g.combat.MonsterSlots[3];
+  villager.Tip = kGoblin;
+  villager.Fraction = 2;
+  m.Fraction = 3;
+  g.world.CurBranch = 1;
+  g.world.CurDepth = 2;
+  Slot(0, 1, 0);
+  p.Weapon_Kill(7, 1, 0);
+  EXPECT_EQ(villager.Fraction, 3);
+}
+
+TEST_F(AttackReports, RecoveredPieceLandsOnlyWhenTheTestPasses) {
+  g.items.ItemKindTable[kArrow].RecoveryValue = 0;
+  g.piles.FloorPiles.SetCapacity(20);
+  p.SetEquip(kEquipAmmo, ItemRecord{.Kind = kArrow, .Blessing = 1, .Count = 3});
+  Slot(2, 2, 0);
+  g.rng.Script({0.01f, 0.5f});  // Int(46 x 0.01) = 0: kept even with no recovery
+  p.Weapon_AtkEnd(22, 15);
+  EXPECT_NE(g.world.Cell(22, 15).Pile, 0);
+  g.rng.Script({0.05f, 0.99f});  // Int(46 x 0.05) = 2: lost
+  p.Weapon_AtkEnd(23, 15);
+  EXPECT_EQ(g.world.Cell(23, 15).Pile, 0);
+  EXPECT_TRUE(g.rng.ScriptEmpty());
+  EXPECT_EQ(p.GetEquip(kEquipAmmo).Count, 1);
+}
+
+}  // namespace
+}  // namespace mv::test
