@@ -146,5 +146,67 @@ TEST_F(StrikeTest, StrikesNestAtMostEightDeep) {
   EXPECT_EQ(d.CW, 1);
 }
 
+TEST_F(StrikeTest, ThePlayerLosesExactlyTheHitAndTheOnHitDamage) {
+  PlayerData& p = g.player;
+  p.HPMax(1000);
+  p.HP(1000);
+  p.ShieldEV = 0;
+  for (Byte reduction : {0, 1, 2}) {
+    SCOPED_TRACE(static_cast<int>(reduction));
+    hits.clear();
+    p.IN_Reduction = reduction;
+    Destroyer d(g);
+    Arm(d, 5);
+    d.SetEffect(0, HitEffect::kElemental, 200, 0, 0, 3, 3);  // always fires, 3 of no resisted type
+    const Integer hp = p.HP();
+    const auto before = g.rng.Draws();
+    d.Strike(-1, StrikeFlags::kCannotMiss);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].damage, 5 - reduction);
+    EXPECT_EQ(hp - p.HP(), (5 - reduction) + (3 - reduction));
+    // Repel 2, evasion 2, save 1, critical 1, effects 2, 1, 4 and 3 three each,
+    // after-effects 5, 6, 8 and 11..25 three each.
+    EXPECT_EQ(g.rng.Draws() - before, 2u + 2 + 1 + 1 + 4 * 3 + 18 * 3);
+    EXPECT_EQ(g.combat.TargetSeen, 1);
+    EXPECT_EQ(g.combat.StrikeConnected, 1);
+  }
+}
+
+TEST_F(StrikeTest, ARiderAndItsMount) {
+  struct Case {
+    Long fl;
+    std::vector<Single> script;
+    std::vector<Integer> struck;
+  };
+  const Case cases[] = {
+      {StrikeFlags::kCannotMiss, {}, {3, 2}},                                  // mount first, then the rider
+      {StrikeFlags::kUnblockable | StrikeFlags::kCannotMiss, {}, {3, 2}},  // an area attack (12)
+      {StrikeFlags::kElementTexts, {0.5f, 0.0f, 0.0f}, {3}},                   // the mount instead
+      {StrikeFlags::kElementTexts, {0.7f, 0.0f, 0.0f}, {2}},                   // the rider alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fl);
+    hits.clear();
+    Monster& rider = Place(2, test::kWolf, 5, 5);
+    Monster& horse = Place(3, test::kHorse, 6, 5);
+    for (Monster* m : {&rider, &horse}) {
+      m->HPMax(1000);
+      m->HP(1000);
+    }
+    Mount(2, 3);
+    Destroyer d(g);
+    Arm(d, 1);
+    for (Single v : c.script) g.rng.Script({v});
+    d.Strike(2, c.fl);
+    std::vector<Integer> struck;
+    for (const HitSeen& h : hits) struck.push_back(h.i);
+    EXPECT_EQ(struck, c.struck);
+    rider.Ride = 0;
+    horse.Ride = 0;
+    rider.Destroy();
+    horse.Destroy();
+  }
+}
+
 }  // namespace
 }  // namespace mv
