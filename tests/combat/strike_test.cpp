@@ -172,6 +172,30 @@ TEST_F(StrikeTest, ThePlayerLosesExactlyTheHitAndTheOnHitDamage) {
   }
 }
 
+TEST_F(StrikeTest, SuddenDeathWithoutDamageNeedsFlag16AndEndsLaterStrikes) {
+  for (Long fl : {StrikeFlags::kCannotMiss, StrikeFlags::kCannotMiss | StrikeFlags::kAlwaysAfter}) {
+    SCOPED_TRACE(fl);
+    g.core.InputState = kInputIdle;
+    g.player.HPMax(1000);
+    g.player.HP(1000);
+    g.player.ShieldEV = 0;
+    int kills = 0;
+    Destroyer d(g);
+    Arm(d, 0);
+    d.SetEffect(0, HitEffect::kInstantDeath, 200, 0, 0, 0, 0);
+    d.Kill = [&](Integer, Byte, Byte) { ++kills; };
+    d.Strike(-1, fl);
+    const bool dies = HasFlags(fl, StrikeFlags::kAlwaysAfter);
+    EXPECT_EQ(kills, dies ? 1 : 0);
+    EXPECT_EQ(g.core.InputState, dies ? kInputGameOver : kInputIdle);
+    const auto before = g.rng.Draws();
+    d.Strike(-1, fl);
+    if (dies) {
+      EXPECT_EQ(g.rng.Draws(), before);  // the game is over
+    }
+  }
+}
+
 TEST_F(StrikeTest, ARiderAndItsMount) {
   struct Case {
     Long fl;
