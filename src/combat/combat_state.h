@@ -36,6 +36,10 @@ struct CombatState {
   // themselves: tests script it.  Without one a monster spends 1000 energy idling.
   std::function<void(Monster&)> ActHook;
   PlayerLinkStandIn PlayerLink;
+  // Whether the player sees the target of the strike under way, and its
+  // attacker (set by the attacker's hit and miss reports).
+  Integer TargetSeen = 0;
+  Integer AttackerSeen = 0;
 };
 
 }  // namespace mv
