@@ -1,4 +1,5 @@
 #include "combat/monster.h"
+#include "combat/monster_reports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ AIOValue AIOListOf(std::initializer_list<Integer> values) {
 Monster::Monster(Game& game, Integer ind) : Ind(ind), Weapon(game), game_(&game) {
   Weapon.Weapons(kMonsterWeaponSlots);
   UniqueNames.fill(std::string(20, ' '));
+  BindMonsterReports(game, *this);
 }
 
 const MonsterKind& Monster::Kind() const { return game_->content.MonsterKinds[Tip]; }

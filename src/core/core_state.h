@@ -93,11 +93,30 @@ struct CoreState {
   // attacker sets it before the delivery.
   Integer ProjectileImage = 0;
 
-  // Who killed or poisoned the player (50 characters, blank-padded), and the
-  // kills of each monster kind 1..108; saved with the game, read by the end record.
+  // Who killed the player and what last poisoned it, for the save and the
+  // end-of-game record: 50 characters, blank-padded (FixedName).
   std::string KillerName = std::string(50, ' ');
   std::string PoisonerName = std::string(50, ' ');
+  // Kills of each monster kind, 1..108 (element 0 unused).
   std::array<Integer, 109> KillCounts{};
 };
+
+// A name as the 50-character fields hold it: cut or padded with blanks.
+// Counts characters, not bytes, so a long name is never cut inside a letter.
+inline std::string FixedName(const std::string& name) {
+  std::string s;
+  int chars = 0;
+  for (char c : name) {
+    const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (starts && chars == 50) break;
+    if (starts) ++chars;
+    s += c;
+  }
+  s.append(static_cast<std::size_t>(50 - chars), ' ');
+  return s;
+}
+
+// The poisoner's name a trap leaves, which the epitaph knows.
+inline constexpr const char* kTrapPoisoner = "АБЫРВАЛГ";
 
 }  // namespace mv

@@ -1,4 +1,5 @@
 #include "ui/game_start.h"
+#include "ui/trap_reports.h"
 
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ bool StartNewGame(Game& g) {
   if (p.Name.empty()) p.Name = "Странник";
   p.Class = kFirstClass;
   p.Race = kFirstRace;
+  // The traps' attack object and its reports, until the content tables make it.
+  MakeTrap(g);
 
   if (ui.Field != nullptr) {
     ui.Field->Image().Fill(0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/destroyer.h"
 #include "core/points.h"
 #include "platform/forms.h"
 #include "platform/surface.h"
@@ -110,6 +111,8 @@ struct UiState {
   // the colour it is drawn in (red in the low byte), set by whoever fires it.
   IdList RayPath;
   Long RayColor = 0;
+  // The traps' attack object (one slot), made with its reports at the game start.
+  std::unique_ptr<Destroyer> Trap;
 };
 
 }  // namespace mv
