@@ -36,6 +36,16 @@ struct CombatState {
   // themselves: tests script it.  Without one a monster spends 1000 energy idling.
   std::function<void(Monster&)> ActHook;
   PlayerLinkStandIn PlayerLink;
+
+  // What the last strike found: 1 once it got past the target's evasion
+  // (and a monster's immunity), 0 after an evasion miss.
+  Byte StrikeConnected = 0;
+  // The last strike's target was in the player's view (handlers print only then).
+  Integer TargetSeen = 0;
+  // The attacker of the strike under way was in the player's view.
+  Integer AttackerSeen = 0;
+  // How many strikes are under way, one inside another.
+  Integer StrikeDepth = 0;
 };
 
 }  // namespace mv

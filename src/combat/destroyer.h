@@ -53,6 +53,17 @@ inline constexpr Long kOnlyClass4 = 256;     // only kinds whose creature-class 
 inline constexpr Long kParryable = 512;      // the player, as target, may parry
 }  // namespace WeaponFlags
 
+// The bits of Strike's Fl (deliveries pass their own on unchanged).
+namespace StrikeFlags {
+inline constexpr Long kElementTexts = 1;   // a resistance text for every elemental component
+inline constexpr Long kMissile = 2;        // missile evasion; the player's moving-target talent and repel
+inline constexpr Long kUnblockable = 4;    // no shield can block it
+inline constexpr Long kCannotMiss = 8;     // no evasion roll; a rider and its mount both struck
+inline constexpr Long kAlwaysAfter = 16;   // after-effects even when no damage got through
+inline constexpr Long kRay = 32;           // ray evasion; a rider and its mount both struck
+inline constexpr Long kNoDeathText = 64;   // no sudden-death text
+}  // namespace StrikeFlags
+
 // On-hit effect ids (a slot's HEff entries) that a strike asks for.
 namespace HitEffect {
 inline constexpr Byte kNone = 0;
@@ -187,6 +198,11 @@ class Destroyer {
   // CW, SaveAtr and SaveValue are not stored.
   void Save(BinWriter& w) const;
   bool Load(BinReader& r);
+
+  // Resolves one attack of slot CW against creature i (an occupant code:
+  // -1 the player, 1..120 a monster, combined codes strike both); Fl is a
+  // StrikeFlags set.  CW is the strike's slot again when it returns.
+  void Strike(Integer i, Long Fl);
 
   // Delivery: strikes every creature in the disk of radius R around
   // (X1, Y1), the centre left out when CutCenter is not 0; Wait not 0 pauses

@@ -92,6 +92,12 @@ struct CoreState {
   // The picture a missile, beam or area shows on the cells it passes; the
   // attacker sets it before the delivery.
   Integer ProjectileImage = 0;
+
+  // Who killed the player and who poisoned it, for the end record
+  // (50 characters, blank-padded); monsters killed per kind 1..108.
+  std::string KillerName = std::string(50, ' ');
+  std::string PoisonerName = std::string(50, ' ');
+  std::array<Long, 109> KillCounts{};
 };
 
 }  // namespace mv
