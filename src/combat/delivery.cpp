@@ -80,9 +80,9 @@ bool Destroyer::OwnerLives() const { return !OwnerAlive || OwnerAlive(); }
 void Destroyer::StrikeFromSlot(Byte slot, Integer i, Long Fl) {
   CW = slot;
   if (StrikeHook) {
-    StrikeHook(i, static_cast<Byte>(Fl));
+    StrikeHook(i, Fl);
   } else {
-    Strike(i, static_cast<Byte>(Fl));
+    Strike(i, Fl);
   }
   CW = slot;
 }

@@ -221,7 +221,7 @@ class Destroyer {
   std::function<bool()> OwnerAlive;
   // When set, the deliveries call it in place of Strike: tests and scripted
   // attacks see who would be struck, from which slot and with which flags.
-  std::function<void(Integer i, Byte Fl)> StrikeHook;
+  std::function<void(Integer i, Long Fl)> StrikeHook;
 
  private:
   // Slot CW, or nullptr (and the bug line) when CW is outside the slots.

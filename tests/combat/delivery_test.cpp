@@ -44,7 +44,7 @@ struct WatchingWindow final : WindowLink {
 
 struct Struck {
   Integer i;
-  Byte fl;
+  Long fl;
   Byte cw;
   friend bool operator==(const Struck&, const Struck&) = default;
 };
@@ -71,7 +71,7 @@ struct DeliveryTest : ::testing::Test {
     g.settings.FlyDelay = 70;
     d.Weapons(3);
     d.CW = 2;
-    d.StrikeHook = [this](Integer i, Byte fl) {
+    d.StrikeHook = [this](Integer i, Long fl) {
       struck.push_back({i, fl, d.CW});
       d.CW = 0;  // a handler moving the slot must not move the delivery's
       for (Integer c : connectsOn)
@@ -253,7 +253,7 @@ TEST_F(DeliveryTest, DeliveriesKeepTheirPathWhenAHandlerRewritesThePointLists) {
   Put(6, 1, 4);
   Put(9, 1, 5);
   auto strike = d.StrikeHook;
-  d.StrikeHook = [&](Integer i, Byte fl) {
+  d.StrikeHook = [&](Integer i, Long fl) {
     strike(i, fl);
     // What a death or a more-prompt may do with the shared lists.
     g.points.FilteredPoints.Reset();
@@ -280,7 +280,7 @@ TEST_F(DeliveryTest, AnOwnerKilledByItsOwnAttackStrikesNobodyMore) {
   bool alive = true;
   d.OwnerAlive = [&] { return alive; };
   auto strike = d.StrikeHook;
-  d.StrikeHook = [&](Integer i, Byte fl) {
+  d.StrikeHook = [&](Integer i, Long fl) {
     strike(i, fl);
     alive = false;  // the first strike's burn-back kills the attacker
   };
@@ -340,7 +340,7 @@ TEST_F(DeliveryTest, RicochetSegmentsChainFromEndToStartAndStrikeAlongThem) {
   Put(4, 1, 2);
   std::vector<std::vector<Integer>> paths;
   auto strike = d.StrikeHook;
-  d.StrikeHook = [&](Integer i, Byte fl) {
+  d.StrikeHook = [&](Integer i, Long fl) {
     strike(i, fl);
     paths.emplace_back(g.ui.RayPath.items.begin() + 1, g.ui.RayPath.items.end());
   };
