@@ -227,6 +227,8 @@ class Destroyer {
   // Slot CW, or nullptr (and the bug line) when CW is outside the slots.
   WeaponSlot* Current(const char* member);
   const WeaponSlot* Current(const char* member) const;
+  // One strike without the nesting guard: combined codes and mounts.
+  void StrikeOne(Integer i, Long Fl, Byte slot);
   // Index within 0..count - 1, else the bug line.
   bool InRange(long Index, int count, const char* member) const;
   // The deliveries' helpers: the owner still alive; one strike from slot,

@@ -14,9 +14,14 @@ bool PlayerHasTalent(Game& g, int i) {
 ItemRecord PlayerEquip(Game& g, int Slot) { return g.player.GetEquip(Slot); }
 
 void PlayerStrike(Game& g, Byte CW, Integer i, Byte Fl) {
-  // The player's Weapon: CW := CW, then Strike(i, Fl), when strikes exist.
+  // The player's Weapon strikes from slot CW; a test's OnStrike stands in for it.
   g.core.StubCalls.push_back("Strike(" + std::to_string(i) + ", " + std::to_string(Fl) + ") " + std::to_string(CW));
-  if (g.combat.PlayerLink.OnStrike) g.combat.PlayerLink.OnStrike(i, Fl);
+  if (g.combat.PlayerLink.OnStrike) {
+    g.combat.PlayerLink.OnStrike(i, Fl);
+    return;
+  }
+  g.player.Weapon.CW = CW;
+  g.player.Weapon.Strike(i, Fl);
 }
 
 void PlayerGainXP(Game& g, Long Delta) { g.player.XP(IntegerOf(Delta)); }
