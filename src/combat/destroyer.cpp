@@ -376,10 +376,4 @@ bool Destroyer::Load(BinReader& r) {
   return true;
 }
 
-// ---- Delivery -----------------------------------------------------------------
-
-void Destroyer::AreaStrike(Integer, Integer, Integer, Long, Integer, Integer) {
-  // Strikes nobody until the strike itself is built.
-}
-
 }  // namespace mv

@@ -208,6 +208,20 @@ class Destroyer {
   // (X1, Y1), the centre left out when CutCenter is not 0; Wait not 0 pauses
   // on the drawn area.
   void AreaStrike(Integer X1, Integer Y1, Integer R, Long Fl, Integer CutCenter, Integer Wait);
+  // A missile from the attacker's cell (X1, Y1) through (X2, Y2) for R cells:
+  // it strikes the first creature it hits and raises AtkEnd where it ended.
+  void Shoot(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer R, Long Fl);
+  // A straight beam that strikes every creature on its line; AtkEnd at its end.
+  void Ray(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer R, Long Fl);
+  // A beam that bounces off walls, in up to six segments; no AtkEnd.
+  void Ray2(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer R, Long Fl);
+
+  // Set by the owner: false once it is dead, so that its delivery strikes
+  // nobody more.  Unset: the owner lives.
+  std::function<bool()> OwnerAlive;
+  // When set, the deliveries call it in place of Strike: tests and scripted
+  // attacks see who would be struck, from which slot and with which flags.
+  std::function<void(Integer i, Long Fl)> StrikeHook;
 
  private:
   // Slot CW, or nullptr (and the bug line) when CW is outside the slots.
@@ -217,6 +231,10 @@ class Destroyer {
   void StrikeOne(Integer i, Long Fl, Byte slot);
   // Index within 0..count - 1, else the bug line.
   bool InRange(long Index, int count, const char* member) const;
+  // The deliveries' helpers: the owner still alive; one strike from slot,
+  // with CW put back to it afterwards whatever a handler moved.
+  bool OwnerLives() const;
+  void StrikeFromSlot(Byte slot, Integer i, Long Fl);
 
   Game* game_;
   std::vector<WeaponSlot> slots_;
