@@ -24,8 +24,7 @@ void FireAuraStrike(Game& g, Integer Owner, Integer Attacker, Integer Power) {
   d->CritRate(15);
   d->Tipe(99);
   d->SubTipe(1);
-  // Strike(Attacker, 12) lands here with the strike resolution.
-  (void)Attacker;
+  d->Strike(Attacker, 12);
 }
 
 }  // namespace mv

@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/random.h"
 #include "support/monster_game.h"
+#include "world/melee.h"
 
 namespace mv {
 namespace {
@@ -230,6 +231,29 @@ TEST_F(StrikeTest, ARiderAndItsMount) {
     rider.Destroy();
     horse.Destroy();
   }
+}
+
+// The fire aura burns its attacker back through the owner's own attack
+// object: the slot filled as the rule says, then one strike.
+TEST_F(StrikeTest, TheFireAuraBurnsItsAttackerBack) {
+  Monster& m = Place(7, test::kOgre, 5, 5);
+  m.HPMax(1000);
+  m.HP(1000);
+  std::vector<Integer> struck;
+  g.player.Weapon.Hit = [&](Integer i, Byte, Byte, Integer, Long) { struck.push_back(i); };
+  g.player.Weapon.Miss = [&](Integer i, Byte, Byte, Long) { struck.push_back(i); };
+  FireAuraStrike(g, -1, 7, 10);
+  const WeaponSlot& s = g.player.Weapon.Slot(3);
+  EXPECT_EQ(s.DMin[0], 12);
+  EXPECT_EQ(s.DMax[0], 20);
+  EXPECT_EQ(s.DType[0], 5);
+  EXPECT_EQ(s.Flags, 48);
+  EXPECT_EQ(s.CritRate, 15);
+  EXPECT_EQ(s.Tipe, 99);
+  EXPECT_EQ(s.SubTipe, 1);
+  EXPECT_EQ(g.player.Weapon.CW, 3);
+  EXPECT_EQ(struck, std::vector<Integer>{7});
+  m.Destroy();
 }
 
 }  // namespace
