@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "core/spawn.h"
 #include "player/player.h"
+#include "world/melee.h"
 
 namespace mv {
 namespace {
@@ -99,7 +100,8 @@ void PlayerData::Weapon_Hit(Integer i, Byte Tip, Byte SubTip, Integer Damage, Lo
       if (f & 1) TrainSkill(S, 25);
     }
     if (TwoWeapons()) TrainSkill(17, 28);
-    // The burning victim's counterstrike comes with the fire aura's strike.
+    // A burning victim burns the player back.
+    if (const Integer burn = M->GetEffect(27); burn > 0) FireAuraStrike(g, M->Ind, -1, burn);
     if (f & 8) {
       ItemRecord I = GetEquip(E);
       if (I.Kind != 0 && I.Blessing != 0) {

@@ -82,6 +82,27 @@ TEST_F(AttackReports, BlowSentencesAndPractice) {
   }
 }
 
+// A blow on a burning monster makes it burn the player back with its aura's
+// strength, through its own attack object.
+TEST_F(AttackReports, ABurningVictimBurnsThePlayerBack) {
+  std::vector<Integer> struck;
+  m.Weapon.Hit = [&](Integer i, Byte, Byte, Integer, Long) { struck.push_back(i); };
+  m.Weapon.Miss = [&](Integer i, Byte, Byte, Long) { struck.push_back(i); };
+  p.SetEquip(kEquipRightHand, ItemRecord{.Kind = kSword, .Blessing = 1, .Count = 1});
+  Slot(0, 1, 0);
+  p.Weapon_Hit(7, 1, 0, 9, 0);
+  EXPECT_TRUE(struck.empty()) << "no aura, no burn";
+  m.GetEffect(27, 10);
+  Slot(0, 1, 0);
+  p.Weapon_Hit(7, 1, 0, 9, 0);
+  EXPECT_EQ(struck, std::vector<Integer>{-1});
+  const WeaponSlot& s = m.Weapon.Slot(2);
+  EXPECT_EQ(s.DMin[0], 12);
+  EXPECT_EQ(s.DMax[0], 20);
+  EXPECT_EQ(s.DType[0], 5);
+  EXPECT_EQ(p.Weapon.CW, 0);
+}
+
 TEST_F(AttackReports, KickReportsAsABlowTrainsUnarmedAndLeavesSlotThree) {
   Slot(3, 253, 0);
   p.Weapon_Hit(7, 253, 0, 4, 0);
