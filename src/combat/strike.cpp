@@ -100,6 +100,19 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
   if (HasFlags(wf, WeaponFlags::kResistDouble)) resMult = resMult * 2;
   Single saveMult = 1.0f;
   Long H = 0;
+  // The target's saving throw against its attribute total A (one draw
+  // whatever the outcome): a made throw cuts the damage as the weapon's
+  // flags say, or, when they cut nothing, avoids the attack (true).
+  auto savedWhole = [&](double A) {
+    const double V = s->SaveValue;
+    const Single r = g.rng.Rnd();
+    if (V == 0 || V * V / (A * A + V * V) >= r) return false;
+    saveMult = 1.0f;
+    if (HasFlags(wf, WeaponFlags::kSaveHalves)) saveMult *= 0.5f;
+    if (HasFlags(wf, WeaponFlags::kSaveQuarters)) saveMult *= 0.25f;
+    H |= HitFlags::kPartialSave;
+    return saveMult == 1.0f;
+  };
   const Byte tipe = s->Tipe;
   const Byte subTipe = s->SubTipe;
 
@@ -132,20 +145,9 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
       }
       c.StrikeConnected = 1;
     }
-    {
-      const double A = p.Atr(s->SaveAtr, 1);
-      const double V = s->SaveValue;
-      const Single r = g.rng.Rnd();
-      if (V != 0 && V * V / (A * A + V * V) < r) {
-        saveMult = 1.0f;
-        if (HasFlags(wf, WeaponFlags::kSaveHalves)) saveMult *= 0.5f;
-        if (HasFlags(wf, WeaponFlags::kSaveQuarters)) saveMult *= 0.25f;
-        H |= HitFlags::kPartialSave;
-        if (saveMult == 1.0f) {
-          raiseMiss(MissCode::kSaved);
-          return;
-        }
-      }
+    if (savedWhole(p.Atr(s->SaveAtr, 1))) {
+      raiseMiss(MissCode::kSaved);
+      return;
     }
     Integer dMin = 0, dMax = 0;
     Byte dType = 0;
@@ -331,20 +333,9 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
     return;
   }
   c.StrikeConnected = 1;
-  {
-    const double A = mon.Atr(s->SaveAtr);
-    const double V = s->SaveValue;
-    const Single r = g.rng.Rnd();
-    if (V != 0 && V * V / (A * A + V * V) < r) {
-      saveMult = 1.0f;
-      if (HasFlags(wf, WeaponFlags::kSaveHalves)) saveMult *= 0.5f;
-      if (HasFlags(wf, WeaponFlags::kSaveQuarters)) saveMult *= 0.25f;
-      H |= HitFlags::kPartialSave;
-      if (saveMult == 1.0f) {
-        raiseMiss(MissCode::kSaved);
-        return;
-      }
-    }
+  if (savedWhole(mon.Atr(s->SaveAtr))) {
+    raiseMiss(MissCode::kSaved);
+    return;
   }
   Integer dMin = 0, dMax = 0;
   Byte dType = 0;
