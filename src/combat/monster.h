@@ -106,8 +106,24 @@ class Monster {
   // Turns a monster just made from the unique's base kind into unique NewTip.
   void Unique(Integer NewTip);
 
-  // The monster acts while it holds at least 600 energy.
+  // The monster acts while it holds at least 600 energy (monster_turn.cpp).
   void DoSomething();
+  // One attack on creature i (-1 the player, 1..120 a monster slot) with one
+  // of the kind's attack records, chosen by usability, condition and weight
+  // (monster_attack.cpp).
+  void Attack(Integer i);
+
+  // The small actions a turn and an attack are made of (monster_actions.cpp).
+  // Each spends the monster's energy itself or leaves it to Move.  Public so
+  // that the turn, the attack and their tests reach them.
+  void StepToward(Byte TX, Byte TY, Integer& Moved, Byte MinAttitude);
+  void RandomStep(Byte MinAttitude);
+  void StepInDirection(Integer DX, Integer DY, Byte MinAttitude);
+  void CloseDoorNearby();
+  void SummonHelper(Integer Group, Integer Power, Integer Radius);
+  // The words of a spell being cast; SeenA and SeenT whether the caster and
+  // the target are in the player's view.
+  void Mumble(Integer SeenA, Integer SeenT);
   // The standing order and its argument; the route starts again.
   void SetAI(Byte NewOrder, AIOValue Way);
   // Frees the slot.  A free slot stays as it is.
