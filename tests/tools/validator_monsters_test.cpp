@@ -69,9 +69,9 @@ constexpr struct {
   const char* name;
 } kSpeakers[] = {{17, 100, "Shopkeeper", "торговец"}, {15, 101, "Starosta", "староста"}, {19, 102, "Fermer", "фермер"},
                  {33, 103, "Dedok", "старик"},        {18, 104, "Shopkeeper", "торговец"}, {36, 105, "Priest", "жрец"},
-                 {37, 97, "Wayfarer", "путник"},      {38, 98, "Balbes", "помещик"},      {20, 32, "Ohotnik", "охотник"},
+                 {37, 95, "Wayfarer", "путник"},      {38, 96, "Balbes", "помещик"},      {20, 32, "Ohotnik", "охотник"},
                  {21, 33, "Lekar", "лекарь"}};
-constexpr int kGhostKind = 90, kMageKind = 91, kWitchKind = 92;
+constexpr int kGhostKind = 85, kMageKind = 86, kWitchKind = 87;
 
 struct StoryUnique {
   int unique;
@@ -524,6 +524,13 @@ TEST_F(MonsterChecks, EachBrokenRuleIsReportedAtItsRecord) {
       // Links.
       {"a follower past the table", "monsters.toml:9:", [](Content& c) { c.K(9).FollowerKind = 109; },
        "FollowerKind 109"},
+      {"a summoned kind only a script makes", "monsters.toml:98:",
+       [](Content& c) {
+         c.K(98).Level = 200;
+         c.K(98).Frequency = 0;
+         c.U(36).BaseKind = 98;
+       },
+       "is called by spell 53"},
       {"a scripted alternative", "monsters.toml:9:", [](Content& c) { c.K(9).AltKind = 18; },
        "AltKind 18 is a kind only a script makes"},
       {"a rider without its picture", "monsters.toml:51:", [](Content& c) { c.K(kRider).OverlayImage = 0; },

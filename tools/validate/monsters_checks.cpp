@@ -56,6 +56,19 @@ constexpr Long kGroupClass = 0x1800;
 constexpr Long kTraitStench = 65536;
 constexpr int kMaxExperience = 10000;  // the kill lists sort from this bound down
 
+// The kinds the summons bring: the monster groups of the summoning attacks
+// and the summoning spells.
+constexpr struct {
+  const char* by;
+  int kinds[5];
+} kSummoned[] = {{"summon group 0", {3, 7, 56}},       {"summon group 1", {22, 77, 23}},
+                 {"summon group 2", {14}},             {"summon group 3", {38, 39}},
+                 {"summon group 4", {35, 79, 55, 78, 80}}, {"summon group 7", {90, 91}},
+                 {"spell 37", {35}},                   {"spell 42", {108}},
+                 {"spell 45", {14, 60, 73, 40}},       {"spell 47", {22, 77, 23}},
+                 {"spell 49", {3, 7, 68, 56}},         {"spell 53", {54, 98}},
+                 {"spell 57", {38, 39}}};
+
 // The player's pictures on the monster sheet.
 bool PlayerPicture(int tile) { return tile == 4 || (tile >= 210 && tile <= 316); }
 
@@ -344,6 +357,14 @@ void CheckKindFacts(Validator& v, const MonsterContent& c) {
     if ((k.ClassBits & kClassDemon) == 0) v.Error(c.KindAt(n), who + ": its ClassBits need 8");
     if (c.relations && !(c.relations->HostileToPlayer(k.DefaultFraction) && c.relations->Hostile(k.DefaultFraction, 2)))
       v.Error(c.KindAt(n), who + ": its fraction must be hostile to the player and to the village");
+  }
+  // What the summons call: the monster groups and the summoning spells.
+  for (const auto& s : kSummoned) {
+    for (int n : s.kinds) {
+      if (n > 0 && c.scripted.count(n))
+        v.Error(c.KindAt(n), "kind " + std::to_string(n) + " is called by " + s.by + ", so it cannot be a kind only a "
+                                                                                   "script makes");
+    }
   }
   if (c.relations && !c.relations->HostileToPlayer(c.Kind(8).DefaultFraction))
     v.Error(c.KindAt(8), "kind 8: the one goblin the camp leaves its own fraction must be hostile to the player");
