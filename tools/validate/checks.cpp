@@ -86,6 +86,7 @@ void RunAllChecks(Validator& v) {
   CheckTexts(v);
   CheckItems(v);
   CheckAffixes(v);
+  CheckMonsters(v, kRequireMonsterContent);
 }
 
 }  // namespace mv::validate

@@ -25,6 +25,18 @@ void CheckItems(Validator& v);
 // The affix lists of Affixes.dat (affixes_checks.cpp).
 void CheckAffixes(Validator& v);
 
+// The monster content: Monsters.dat, Uniks.dat, the unique name sections
+// of Texts.dat, MonInfo.dat and the monster sheet (monsters_checks.cpp and
+// the files beside it).  Checks what is built; with `required`, a missing
+// Monsters.dat, Uniks.dat or MonInfo.dat is a fault too.
+void CheckMonsters(Validator& v, bool required);
+
+// Whether the build insists on the monster content.  Off while its sources
+// are still being written (the build then checks whatever of it exists);
+// switch it on once data/monsters/, data/uniques.toml, data/moninfo/ and the
+// unique name sections have landed.
+inline constexpr bool kRequireMonsterContent = false;
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 

@@ -442,6 +442,35 @@ void CheckAbilities(Validator& v, const TextFile& texts) {
 
 // ---- RELATIONS ----
 
+// What the game's scripts and checks take the fractions to be: 1 the
+// player's side; 2 the peaceful folk, who talk and whom a blow turns into 3,
+// the angered folk; 4..9 the monsters' sides, all hostile to the player (the
+// checks that a level or the village is cleared count the fractions above
+// 3), 9 the devils, at war with the village as well; 10 the necromancer in
+// hiding, neutral until angered into 6, his servants.
+template <class Table, class Alt, class Rows>
+void CheckFractionModel(Validator& v, const Table& rel, const Alt& alt, const Rows& rowAt, const Location& altAt) {
+  const auto need = [&](bool ok, int row, const std::string& what) {
+    if (!ok) v.Error(rowAt[static_cast<std::size_t>(row)], what);
+  };
+  need(rel[2][1] == 3 || rel[2][1] == 4, 2, "the peaceful folk (2) must be neutral or friendly to the player (3 or 4)");
+  need(rel[3][1] <= 2, 3, "the angered folk (3) must be hostile to the player");
+  for (int f = 4; f <= 9; ++f)
+    need(rel[f][1] <= 2, f, "fraction " + std::to_string(f) + " is a monsters' side: it must be hostile to the player");
+  need(rel[10][1] == 3, 10, "the necromancer in hiding (10) must be neutral to the player");
+  need(rel[1][2] >= 3, 1, "the player's side must not be hostile to the peaceful folk (2)");
+  for (int f = 3; f <= 9; ++f)
+    need(rel[1][f] <= 2, 1, "the player's side must be hostile to fraction " + std::to_string(f) + ", which fights it");
+  for (int f : {2, 3}) {
+    need(rel[9][f] <= 2, 9, "the devils (9) must be hostile to fraction " + std::to_string(f));
+    need(rel[f][9] <= 2, f, "fraction " + std::to_string(f) + " must be hostile to the devils (9)");
+  }
+  need(rel[6][10] >= 4, 6, "the necromancer's servants (6) must be friendly to him (10)");
+  need(rel[10][6] >= 4, 10, "the necromancer (10) must be friendly to his servants (6)");
+  if (alt[2] != 3) v.Error(altAt, "the peaceful folk (2) must turn into the angered folk (3)");
+  if (alt[10] != 6) v.Error(altAt, "the necromancer (10) must turn into his servants' fraction (6)");
+}
+
 void CheckRelations(Validator& v, const TextFile& texts) {
   auto rec = Open(v, texts, "RELATIONS");
   if (!rec) return;
@@ -486,6 +515,7 @@ void CheckRelations(Validator& v, const TextFile& texts) {
     }
   }
   if (rel[1][1] < 4) v.Error(rowAt[1], "the player's side (fraction 1) must be friendly or allied to itself");
+  CheckFractionModel(v, rel, alt, rowAt, altAt);
 }
 
 // ---- Class and race sections ----
