@@ -56,9 +56,9 @@ struct MonstersDataTest : ::testing::Test {
   Monster& Slot(Integer i) { return g.combat.MonsterSlots[static_cast<std::size_t>(i)]; }
 
   // Where an item of kind k may be carried by a monster: its own worn slot
-  // (the two hands taking either hand's things), or the pack.
+  // (the two hands taking either hand's things), or a carried slot.
   static bool FitsSlot(const ItemKind& k, int slot) {
-    if (slot == kMonsterItemSlots) return true;
+    if (slot > kMonsterWornSlots) return true;
     if (slot == 6 || slot == 7) return k.Slot == 6 || k.Slot == 7;
     if (slot == 14) return k.ItemClass == kClassAmmo || k.Slot == 14;
     return k.Slot == slot;

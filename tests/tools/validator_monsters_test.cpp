@@ -511,6 +511,12 @@ TEST_F(MonsterChecks, EachBrokenRuleIsReportedAtItsRecord) {
          c.U(5).HCh[0] = 50;
        },
        "would wipe them"},
+      {"a special attack past the kind's list", "uniques.toml:5:",
+       [](Content& c) {
+         c.U(5).SpecialAttack = c.K(1).Attacks[1];
+         c.U(5).ReplaceAttack = 8;
+       },
+       "never used"},
       {"an extra effect a strike does not know", "uniques.toml:5:", [](Content& c) { c.U(5).HEff[1] = 9; },
        "extra on-hit effect 1 is id 9"},
       {"a section with too few lines", "80-uniques.txt:", [](Content& c) { c.shortSections.insert(6); },

@@ -35,7 +35,7 @@ void CheckMonsters(Validator& v, bool required);
 // are still being written (the build then checks whatever of it exists);
 // switch it on once data/monsters/, data/uniques.toml, data/moninfo/ and the
 // unique name sections have landed.
-inline constexpr bool kRequireMonsterContent = false;
+inline constexpr bool kRequireMonsterContent = true;
 
 // All of the above, in order.
 void RunAllChecks(Validator& v);

@@ -132,6 +132,17 @@ void CheckUnique(Validator& v, const MonsterContent& c, int u) {
   CheckUniqueItems(v, c, u);
   const MonsterKind* base = c.BaseOf(u);
   if (!base) return;
+  // The attack choice reads the kind's records up to the first of weight 0;
+  // a special attack put in beyond that is never chosen.
+  if (special && q.ReplaceAttack >= 1 && q.ReplaceAttack <= 8) {
+    int listed = 0;
+    while (listed < 8 && base->Attacks[static_cast<std::size_t>(listed + 1)].Weight > 0) ++listed;
+    if (q.ReplaceAttack > listed + 1) {
+      v.Error(at, who + ": its special attack goes in as attack " + std::to_string(q.ReplaceAttack) +
+                      ", but its kind lists " + std::to_string(listed) +
+                      " attacks, so the choice stops before it and it is never used");
+    }
+  }
   if (base->MoveEC + q.Deltas[kMoveEC] <= 0) v.Error(at, who + ": MoveEC with its delta makes a step cost nothing");
   if (base->HPBase + 4 * base->Atr[4] + q.Deltas[kHPMax] < 1)
     v.Error(at, who + ": HPBase + 4 x TO + its HPMax delta is below 1; it could be made with no hit points");
