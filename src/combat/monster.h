@@ -182,6 +182,12 @@ class Monster {
   void SetAttack(const MonsterAttack& Attack, Byte Slot);
 
  private:
+  // The decision before each action of the turn, and its parts (monster_turn.cpp).
+  void ChooseAction();
+  void FollowOrder();
+  void FollowRoute();
+  void MountTarget();
+
   void ApplySlotItem(Byte Slot, Integer Sign);
   void Die();
   void LevelChecks();
