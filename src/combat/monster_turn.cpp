@@ -186,7 +186,7 @@ void Monster::DoSomething() {
 // Walks to mount wI, or mounts it from beside it.  The mount must still be
 // free and where the decision saw it, and the rider must ride nothing: a
 // follower copying its master, or a mount copying its rider, can arrive here
-// with a choice that no longer holds.
+// with a choice that no longer holds, and then rests.
 void Monster::MountTarget() {
   Game& g = *game_;
   if (Distance(X, Y, wX, wY) > kMountReach) {
@@ -196,7 +196,10 @@ void Monster::MountTarget() {
   Monster* mount = IsSlot(wI) && wI != Ind ? &SlotOf(g, wI) : nullptr;
   if (mount == nullptr || mount->Tip == 0 || mount->Ride != 0 || mount->X != wX || mount->Y != wY || Ride != 0 ||
       !g.world.OnMap(X, Y) || !g.world.OnMap(wX, wY)) {
+    // It rests at once: a mount copying such a choice would otherwise try
+    // again and again for nothing.
     AIState = AIStateCode::Rest;
+    Energy = 0;
     return;
   }
   if (InPlayerView(g, wX, wY))
