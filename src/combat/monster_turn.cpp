@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include "combat/monster.h"
 #include "combat/monster_ai.h"
@@ -57,23 +56,26 @@ std::optional<Long> AIONumber(const AIOValue& v) {
   return std::nullopt;
 }
 
-// The numbers of an AIO list, from index 0; none when AIO is no list or an
-// element is no number.
-std::optional<std::vector<Long>> AIONumbers(const AIOValue& v) {
-  const auto* list = std::get_if<AIOList>(&v);
-  if (list == nullptr) return std::nullopt;
-  std::vector<Long> out;
-  out.reserve(list->Items.size());
-  for (const AIOScalar& e : list->Items) {
-    if (const auto* i = std::get_if<Integer>(&e))
-      out.push_back(*i);
-    else if (const auto* l = std::get_if<Long>(&e))
-      out.push_back(*l);
-    else
-      return std::nullopt;
+// The numbers of an AIO list, from index 0, read in place; false when AIO
+// is no list or an element is no number.
+class AIONumbers {
+ public:
+  explicit AIONumbers(const AIOValue& v) : list_(std::get_if<AIOList>(&v)) {
+    if (list_ == nullptr) return;
+    for (const AIOScalar& e : list_->Items)
+      if (std::holds_alternative<std::monostate>(e)) list_ = nullptr;
   }
-  return out;
-}
+  explicit operator bool() const { return list_ != nullptr; }
+  std::size_t size() const { return list_ ? list_->Items.size() : 0; }
+  Long operator[](std::size_t i) const {
+    const AIOScalar& e = list_->Items[i];
+    if (const auto* n = std::get_if<Integer>(&e)) return *n;
+    return std::get<Long>(e);
+  }
+
+ private:
+  const AIOList* list_;
+};
 
 bool IsCellValue(Long v) { return v >= 0 && v <= 255; }
 // A master or escort leader: the player or a monster slot.
@@ -404,14 +406,14 @@ void Monster::FollowOrder() {
       break;
 
     case AIOrder::Guard: {
-      const auto area = AIONumbers(AIO);
-      if (!area || area->size() < 3 || !IsCellValue((*area)[0]) || !IsCellValue((*area)[1])) {
+      const AIONumbers area(AIO);
+      if (!area || area.size() < 3 || !IsCellValue(area[0]) || !IsCellValue(area[1])) {
         stay();
         break;
       }
-      const auto x = static_cast<Integer>((*area)[0]);
-      const auto y = static_cast<Integer>((*area)[1]);
-      if (RoundHalfEven(Distance(X, Y, x, y)) > (*area)[2])
+      const auto x = static_cast<Integer>(area[0]);
+      const auto y = static_cast<Integer>(area[1]);
+      if (RoundHalfEven(Distance(X, Y, x, y)) > area[2])
         walkTo(x, y);
       else
         AIState = AIStateCode::Loiter;
@@ -421,13 +423,12 @@ void Monster::FollowOrder() {
 
     case AIOrder::Escort: {
       wP = 0;
-      const auto escort = AIONumbers(AIO);
-      if (!escort || escort->size() < 3 || !IsLeader((*escort)[0]) || !IsCellValue((*escort)[1]) ||
-          !IsCellValue((*escort)[2])) {
+      const AIONumbers escort(AIO);
+      if (!escort || escort.size() < 3 || !IsLeader(escort[0]) || !IsCellValue(escort[1]) || !IsCellValue(escort[2])) {
         stay();
         break;
       }
-      const Long leader = (*escort)[0];
+      const Long leader = escort[0];
       if (leader == -1) {
         walkTo(g.player.X, g.player.Y);
       } else if (SlotOf(g, leader).Tip == 0) {
@@ -439,8 +440,8 @@ void Monster::FollowOrder() {
       }
       // The leader is near: go on to the point.
       if (Distance(X, Y, wX, wY) < kEscortReach) {
-        wX = static_cast<Byte>((*escort)[1]);
-        wY = static_cast<Byte>((*escort)[2]);
+        wX = static_cast<Byte>(escort[1]);
+        wY = static_cast<Byte>(escort[2]);
       }
       break;
     }
@@ -453,16 +454,14 @@ void Monster::FollowOrder() {
 // Orders 2 and 3: the waypoints (x1, y1, x2, y2, ...) in turn; a route rests
 // at its last one, a patrol starts again at its first.
 void Monster::FollowRoute() {
-  const auto route = AIONumbers(AIO);
-  const bool wellFormed = route && !route->empty() && route->size() % 2 == 0 &&
-                          std::all_of(route->begin(), route->end(), IsCellValue) &&
-                          static_cast<std::size_t>(RouteStep) + 1 < route->size();
-  if (!wellFormed || (*route)[0] == kRouteStay) {
+  const AIONumbers w(AIO);
+  bool wellFormed = w && w.size() > 0 && w.size() % 2 == 0 && static_cast<std::size_t>(RouteStep) + 1 < w.size();
+  for (std::size_t i = 0; wellFormed && i < w.size(); ++i) wellFormed = IsCellValue(w[i]);
+  if (!wellFormed || w[0] == kRouteStay) {
     AIState = AIStateCode::Rest;
     wP = 0;
     return;
   }
-  const std::vector<Long>& w = *route;
   const std::size_t last = w.size() - 1;
   if (X == w[RouteStep] && Y == w[RouteStep + 1u]) {
     if (RouteStep + 1u == last) {
@@ -503,8 +502,8 @@ void ForgetSlot(Game& g, Integer Slot) {
       const std::optional<Long> master = AIONumber(m.AIO);
       leaderGone = master && *master == Slot;
     } else if (m.AI == AIOrder::Escort) {
-      const auto escort = AIONumbers(m.AIO);
-      leaderGone = escort && !escort->empty() && (*escort)[0] == Slot;
+      const AIONumbers escort(m.AIO);
+      leaderGone = escort && escort.size() > 0 && escort[0] == Slot;
     }
     if (leaderGone) {
       m.SetAI(AIOrder::Wander, Integer{1});
