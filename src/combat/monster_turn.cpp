@@ -150,8 +150,11 @@ void Monster::DoSomething() {
     switch (AIState) {
       case AIStateCode::Walk:
         if (wX > g.world.MapMaxX || wY > g.world.MapMaxY) {
+          // A wanderer now, resting this turn: a mount copying such a walk
+          // from its rider would otherwise turn for nothing again and again.
           SetAI(AIOrder::Wander, Integer{-1});
           AIState = AIStateCode::Rest;
+          Energy = 0;
         } else {
           StepToward(wX, wY, cs.Moved, kStepAttitude);
           if (Tip != 0 && cs.Moved == 0 && AI == AIOrder::Wander) AIState = AIStateCode::Rest;

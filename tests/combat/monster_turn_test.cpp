@@ -216,20 +216,20 @@ TEST_F(MonsterTurnTest, AFollowerTakesItsLivingMastersFaction) {
 }
 
 TEST_F(MonsterTurnTest, AnActionThatSpendsNothingIsCutOffAfterAThousand) {
-  // A mount copies its rider's walk to a cell off the map each action:
-  // the walk becomes a rest that costs nothing, and the next copy undoes it.
-  Monster& rider = Actor(1, kWolf, 5, 15);
-  Monster& horse = Actor(2, kHorse, 6, 15, kRed, 5000);
-  Mount(1, 2);
-  rider.AIState = AIStateCode::Walk;
-  rider.wX = 200;
-  rider.wY = 15;
+  // The watcher hands the energy back after every action, as an action of
+  // no cost would.
+  Monster& m = Actor(1, kWolf, 5, 15, kRed, 5000);
+  int watched = 0;
+  g.combat.AfterMonsterAction = [&](const Monster&) {
+    ++watched;
+    m.Energy = 5000;
+  };
   const auto draws = g.rng.Draws();
-  horse.DoSomething();
-  EXPECT_EQ(acted.size(), 1000u);
+  m.DoSomething();
+  EXPECT_EQ(watched, 1000);
   EXPECT_EQ(g.rng.Draws() - draws, 1000u);
   EXPECT_EQ(Count("|rBUG DETECTED!!! "), 1);
-  EXPECT_EQ(horse.Energy, 0);
+  EXPECT_EQ(m.Energy, 0);
 }
 
 TEST_F(MonsterTurnTest, AnUnknownActionIsReportedAndEndsTheTurn) {
@@ -242,8 +242,8 @@ TEST_F(MonsterTurnTest, AnUnknownActionIsReportedAndEndsTheTurn) {
   EXPECT_EQ(acted.size(), 1u);
 }
 
-TEST_F(MonsterTurnTest, AWalkToACellOffTheMapTurnsTheMonsterIntoAWanderer) {
-  Monster& m = Actor(1, kWolf, 5, 15, kRed, 600);
+TEST_F(MonsterTurnTest, AWalkToACellOffTheMapLeavesAWandererRestingThisTurn) {
+  Monster& m = Actor(1, kWolf, 5, 15, kRed, 5000);
   m.AI = 0;
   m.AIState = AIStateCode::Walk;
   m.wX = 41;
@@ -251,9 +251,23 @@ TEST_F(MonsterTurnTest, AWalkToACellOffTheMapTurnsTheMonsterIntoAWanderer) {
   m.DoSomething();
   EXPECT_EQ(m.AI, AIOrder::Wander);
   EXPECT_EQ(m.AIO, AIOValue{Integer{-1}});
-  // The turn to the new order cost nothing: the wanderer then walks.
-  EXPECT_EQ(acted.size(), 2u);
-  EXPECT_LE(m.wX, 39);
+  EXPECT_EQ(m.AIState, AIStateCode::Rest);
+  EXPECT_EQ(m.Energy, 0);
+  EXPECT_EQ(acted.size(), 1u);
+
+  // A mount copying such a walk from its rider rests too, instead of copying
+  // it again after every free turn to the new order.
+  Monster& rider = Actor(2, kWolf, 8, 15);
+  Monster& horse = Actor(3, kHorse, 9, 15, kRed, 5000);
+  Mount(2, 3);
+  rider.AIState = AIStateCode::Walk;
+  rider.wX = 200;
+  rider.wY = 15;
+  acted.clear();
+  horse.DoSomething();
+  EXPECT_EQ(acted.size(), 1u);
+  EXPECT_EQ(horse.Energy, 0);
+  EXPECT_EQ(Count("BUG DETECTED"), 0);
 }
 
 // --- Foes ---------------------------------------------------------------
