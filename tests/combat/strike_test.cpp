@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "content/cell_kinds.h"
 #include "core/random.h"
 #include "support/monster_game.h"
 #include "world/melee.h"
@@ -254,6 +255,115 @@ TEST_F(StrikeTest, TheFireAuraBurnsItsAttackerBack) {
   EXPECT_EQ(g.player.Weapon.CW, 3);
   EXPECT_EQ(struck, std::vector<Integer>{7});
   m.Destroy();
+}
+
+// A monster's blow on a burning player: the aura's burn-back kills the
+// attacker inside the blow's Hit.  The dead attacker hears nothing more; when
+// its blow still kills the player, the death is recorded under the name it
+// had when the blow began.
+TEST_F(StrikeTest, AFireAuraKillingItsAttackerLeavesTheDeathRecordedUnderItsName) {
+  struct Case {
+    Integer playerHP;
+    bool playerDies;
+  };
+  for (const Case& c : {Case{10, true}, Case{1000, false}}) {
+    SCOPED_TRACE(c.playerHP);
+    g.player.HPMax(1000);
+    g.player.HP(1000);
+    g.player.HP(static_cast<Integer>(c.playerHP - g.player.HP()));
+    g.core.InputState = kInputIdle;  // the last case's death undone
+    g.core.DeathCause = 0;
+    g.core.KillerName = FixedName("");
+    g.player.ShieldEV = 0;
+    g.player.GetEffect(27, static_cast<Integer>(10 - g.player.GetEffect(27)));
+    Monster& m = Place(7, test::kOgre, 21, 15);  // 10 hit points: the aura's 12..20 kill it
+    const std::string killer = FixedName(m.Name(4, 1));
+    Destroyer& w = m.Weapon;
+    w.CW = 0;
+    w.SetDamage(0, 50, 50, 0);
+    w.ToHit(50);
+    w.Tipe(1);
+    w.SubTipe(1);
+    w.SetEffect(0, HitEffect::kPoison, 200, 0, 0, 1, 1);
+    int eventsAfterDeath = 0;
+    auto hit = w.Hit;
+    w.Hit = [&, hit](Integer i, Byte t, Byte st, Integer d, Long f) {
+      if (Slot(7).Tip == 0) ++eventsAfterDeath;
+      hit(i, t, st, d, f);
+    };
+    auto kill = w.Kill;
+    w.Kill = [&, kill](Integer i, Byte t, Byte st) {
+      if (Slot(7).Tip == 0) ++eventsAfterDeath;
+      kill(i, t, st);
+    };
+    w.Poison = [&](Integer) { ++eventsAfterDeath; };
+    w.Strike(-1, StrikeFlags::kCannotMiss);
+    EXPECT_EQ(m.Tip, 0);  // burnt to death inside its own blow
+    EXPECT_EQ(eventsAfterDeath, 0);
+    EXPECT_EQ(g.core.InputState == kInputGameOver, c.playerDies);
+    if (c.playerDies) {
+      EXPECT_EQ(g.core.DeathCause, 25);
+      EXPECT_EQ(g.core.KillerName, killer);
+    } else {
+      EXPECT_EQ(g.core.DeathCause, 0);
+      EXPECT_EQ(g.player.HP(), c.playerHP - 50);
+    }
+    // Rebound for the next case, as a fresh slot would be.
+    Slot(7) = Monster(g, 7);
+  }
+}
+
+// An owner killed during its own shot, ray or area attack (here by its first
+// target's answer) strikes nobody after that and hears no more of it.
+TEST_F(StrikeTest, AnOwnerKilledDuringItsDeliveryStrikesNobodyMore) {
+  enum class How { kShoot, kRay, kArea };
+  for (MapCell& c : g.world.MapCells) c.Terrain = kTerrainStoneFloor;
+  for (How how : {How::kShoot, How::kRay, How::kArea}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Monster& owner = Place(7, test::kOgre, 10, 5);
+    Monster& first = Place(8, test::kWolf, 12, 5);
+    Monster& second = Place(9, test::kWolf, 13, 5);
+    const Integer untouched = first.HP();
+    Destroyer& w = owner.Weapon;
+    w.CW = 1;
+    w.SetDamage(0, 1, 1, 0);
+    w.ToHit(50);
+    w.Tipe(2);
+    w.SubTipe(2);
+    // The shot's first target is immune (not summoned): its Miss lets the
+    // missile fly on, unless the owner died in it.
+    if (how == How::kShoot) {
+      w.Flags(WeaponFlags::kOnlySummoned);
+      second.GetEffect(43, 100);
+    }
+    std::vector<Integer> heard;
+    int ends = 0;
+    auto killOwner = [&](Integer i) {
+      heard.push_back(i);
+      if (Slot(7).Tip != 0) Slot(7).HP(-30000);
+    };
+    w.Hit = [&](Integer i, Byte, Byte, Integer, Long) { killOwner(i); };
+    w.Miss = [&](Integer i, Byte, Byte, Long) { killOwner(i); };
+    w.Kill = [&](Integer i, Byte, Byte) { heard.push_back(i); };
+    w.AtkEnd = [&](Integer, Integer) { ++ends; };
+    switch (how) {
+      case How::kShoot: w.Shoot(10, 5, 16, 5, 8, StrikeFlags::kCannotMiss); break;
+      case How::kRay: w.Ray(10, 5, 16, 5, 8, StrikeFlags::kCannotMiss); break;
+      case How::kArea: w.AreaStrike(13, 5, 1, StrikeFlags::kCannotMiss, 0, 0); break;
+    }
+    EXPECT_EQ(owner.Tip, 0);
+    // The line reaches 8 first; the disk may take either first.
+    ASSERT_EQ(heard.size(), 1u);
+    if (how != How::kArea) {
+      EXPECT_EQ(heard[0], 8);
+    }
+    EXPECT_EQ((heard[0] == 8 ? second : first).HP(), untouched);
+    EXPECT_EQ(ends, 0);
+    for (const MapCell& c : g.world.MapCells) EXPECT_EQ(c.Overlay, 0);
+    first.Destroy();
+    second.Destroy();
+    Slot(7) = Monster(g, 7);
+  }
 }
 
 }  // namespace
