@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "combat/combat_state.h"
 #include "combat/destroyer.h"
@@ -121,6 +122,21 @@ TEST_F(MonsterReports, AnAllysKillRewardsThePlayerAndCounts) {
 TEST_F(MonsterReports, PoisonRemembersThePoisoner) {
   m->Weapon.Poison(-1);
   EXPECT_EQ(g.core.PoisonerName, FixedName(m->Name(4, 1)));
+}
+
+// The words a monster's spit, breath and throw are told with: the element by
+// damage type 4..10 at 410 + type, the throwing verbs at 2500..2507.
+TEST_F(MonsterReports, TheWordsOfSpitsBreathsAndThrows) {
+  const std::pair<int, const char*> cases[] = {
+      {414, "чистой магией"}, {415, "огнём"},   {416, "холодом"},         {417, "молнией"},
+      {418, "кислотой"},      {419, "святой энергией"}, {420, "чёрным дымом"},
+      {2500, "метает "},      {2501, "метнул\\а "},   {2502, "кидает "},  {2503, "кинул\\а "},
+      {2504, "бросает "},     {2505, "бросил\\а "},   {2506, "швыряет "}, {2507, "швырнул\\а "},
+  };
+  for (const auto& [id, text] : cases) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(g.strings.Get(id), text);
+  }
 }
 
 }  // namespace
