@@ -82,6 +82,8 @@ void MonsterWeapon_Hit(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte SubTip
   if (i == -1) T = "тебя";
   else if (victim) T = cs.TargetSeen ? victim->Name(2, 1) : "кого-то";
 
+  // The target's own answers (a block, a withstood element) are told of it
+  // as seen; only the unharmed texts follow the view.
   std::string E;
   if (Damage > 0 && i == -1) {
     E = ". (|r" + std::to_string(Damage) + "|q)";
@@ -92,7 +94,7 @@ void MonsterWeapon_Hit(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte SubTip
   } else if (i == -1 && (f & HitFlags::kParried)) {
     E = ", но ты " + EaseAdverb(g) + "парировал\\а атаку.";
   } else if (victim && (f & HitFlags::kBlocked)) {
-    E = ExpandActorText(g, ", но \\т " + EaseAdverb(g) + "отразил\\а атаку щитом.", *victim, cs.TargetSeen);
+    E = ExpandActorText(g, ", но \\т " + EaseAdverb(g) + "отразил\\а атаку щитом.", *victim, 1);
   } else if (i == -1 && dt < 4) {
     E = Str(g, 2437 + Pick(g, 5));
   } else if (i == -1) {
@@ -100,7 +102,7 @@ void MonsterWeapon_Hit(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte SubTip
   } else if (victim && dt < 4) {
     E = ExpandActorText(g, Str(g, 2430 + Pick(g, 5)), *victim, cs.TargetSeen);
   } else if (victim) {
-    E = ExpandActorText(g, ", но \\т выдержал\\а ", *victim, cs.TargetSeen) +
+    E = ExpandActorText(g, ", но \\т выдержал\\а ", *victim, 1) +
         (InRange(dt, 4) ? Str(g, 990 + dt) : std::string());
   } else {
     E = ", |rмля, глюк какой-то вышел.";
@@ -232,10 +234,11 @@ void MonsterWeapon_Miss(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte /*Sub
   }
   const std::string A = g.rng.Rnd() < 0.4f ? EaseAdverb(g) : std::string();
   if (victim) {
+    // Told of the target as seen, as its own answers to a hit are.
     if (Flags == MissCode::kSaved) {
-      ShowMessage(g, ExpandActorText(g, "\\1 выдержал\\а взгляд.", *victim, cs.TargetSeen), 0);
+      ShowMessage(g, ExpandActorText(g, "\\1 выдержал\\а взгляд.", *victim, 1), 0);
     } else {
-      ShowMessage(g, ExpandActorText(g, "\\1 " + A + Str(g, 2445 + Pick(g, 6)), *victim, cs.TargetSeen) + M, 0);
+      ShowMessage(g, ExpandActorText(g, "\\1 " + A + Str(g, 2445 + Pick(g, 6)), *victim, 1) + M, 0);
     }
   } else if (Flags == MissCode::kSaved) {
     ShowMessage(g, "Ты выдержал\\а взгляд.", kMsgPlayerEndings);

@@ -265,5 +265,42 @@ TEST_F(MonsterWeaponReports, AShotLeavesAPieceByTheRecoveryTestAndThePrice) {
   }
 }
 
+// With the target out of view, a monster target's block, withstood element,
+// withstood gaze and dodge are still told of it as seen (its own ending);
+// only the unharmed text follows the view.
+TEST_F(MonsterWeaponReports, AnUnseenTargetsOwnSentencesAreToldAsSeen) {
+  MonsterKind& k = g.content.MonsterKinds.kinds[10];
+  k.Names = {"ящерица", "ящерицу", "ящерице", "ящерицей", "ящерице"};
+  k.Gender = 1;
+  struct Case {
+    const char* name;
+    bool hit;
+    Byte tipe, sub, dt;
+    Long flags;  // HitFlags, or the MissCode
+    std::vector<Single> draws;
+    std::string part;
+  };
+  const Case cases[] = {
+      {"block", true, 1, 2, 1, HitFlags::kBlocked, {0.0f}, ", но та играючи отразила атаку щитом."},
+      {"withstood fire", true, 3, 0, 5, 0, {}, ", но та выдержала жгучее пламя."},
+      {"unharmed, by the view", true, 1, 2, 1, 0, {0.0f}, ", но тот остался целым и невредимым."},
+      {"withstood gaze", false, 2, 3, 5, MissCode::kSaved, {0.9f}, "Ящерица выдержала взгляд."},
+      {"dodged bolt", false, 3, 0, 5, MissCode::kEvaded, {0.9f, 0.0f}, "Ящерица увернулась от огненного шара."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (void)g.folder.Delete("Messages.log");
+    Arm(c.tipe, c.sub, c.dt);
+    g.combat.TargetSeen = 0;
+    for (Single d : c.draws) g.rng.Script({d});
+    if (c.hit) {
+      m->Weapon.Hit(4, c.tipe, c.sub, 0, c.flags);
+    } else {
+      m->Weapon.Miss(4, c.tipe, c.sub, c.flags);
+    }
+    EXPECT_NE(Log().find(c.part), std::string::npos) << Log();
+  }
+}
+
 }  // namespace
 }  // namespace mv
