@@ -79,11 +79,7 @@ bool Destroyer::OwnerLives() const { return !OwnerAlive || OwnerAlive(); }
 
 void Destroyer::StrikeFromSlot(Byte slot, Integer i, Long Fl) {
   CW = slot;
-  if (StrikeHook) {
-    StrikeHook(i, Fl);
-  } else {
-    Strike(i, Fl);
-  }
+  Strike(i, Fl);
   CW = slot;
 }
 
