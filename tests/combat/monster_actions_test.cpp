@@ -2,6 +2,7 @@
 // steps, doors, blinks, summons and the words of a spell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -9,7 +10,6 @@
 
 #include "combat/monster.h"
 #include "core/game.h"
-#include "core/geometry.h"
 #include "core/pathfind.h"
 #include "core/points.h"
 #include "support/monster_floor.h"
@@ -486,7 +486,7 @@ TEST_F(SummonTest, TheHelperJoinsItsSummonerForALimitedLife) {
   ASSERT_EQ(made, 1);
   Monster& h = Slot(made);
   EXPECT_EQ(h.Tip, 14);
-  EXPECT_LE(Distance(10, 5, h.X, h.Y), 2.0f);
+  EXPECT_LE(std::max(std::abs(h.X - 10), std::abs(h.Y - 5)), 2);
   EXPECT_EQ(g.world.Cell(h.X, h.Y).Occupant, made);
   EXPECT_EQ(h.Fraction, kPack);
   EXPECT_EQ(h.AI, 4);
