@@ -59,42 +59,46 @@ void DoorChanged(Game& g, Integer x, Integer y, Integer moveGrid) {
   if (w.MoveGridDoors.Contains(x, y)) w.MoveGridDoors(x, y) = MoveGridValue(w, w.Cell(x, y), true);
 }
 
-// The helpers a summon group brings, with their weights at power P.
-void SummonGroup(Integer Group, Long P, IntList& kinds, IntList& weights) {
-  auto add = [&](Integer kind, Long weight) {
-    AppendInts(kinds, kind);
-    AppendInts(weights, weight);
-  };
-  switch (Group) {
-    case 0:
-      add(3, 20 - P);
-      add(7, P);
-      add(56, 2 * P - 20);
-      break;
-    case 1:
-      add(22, 25 - P);
-      if (P < 100) add(77, P + 5);
-      add(23, 2 * P - 5);
-      break;
-    case 2: add(14, 10); break;
-    case 3:
-      add(38, 30 - P);
-      add(39, P - 15);
-      break;
-    case 4:
-      add(35, 20);
-      add(79, 15);
-      add(55, 15);
-      add(78, 15);
-      add(80, 10);
-      break;
-    case 7:
-      add(90, 20 - P);
-      add(91, 2 * P - 15);
-      break;
-    default: break;  // the other groups bring nobody
+// The helpers a summon group brings: kind and weight a × power + b, the
+// kind left out from power Below on (0: never).  Groups 5, 6 and past 7 bring nobody.
+struct SummonEntry {
+  Integer Group;
+  Integer Kind;
+  Integer A;
+  Integer B;
+  Integer Below;
+};
+constexpr std::array<SummonEntry, 16> kSummonTable{{
+    {0, 3, -1, 20, 0},  {0, 7, 1, 0, 0},    {0, 56, 2, -20, 0},
+    {1, 22, -1, 25, 0}, {1, 77, 1, 5, 100}, {1, 23, 2, -5, 0},
+    {2, 14, 0, 10, 0},
+    {3, 38, -1, 30, 0}, {3, 39, 1, -15, 0},
+    {4, 35, 0, 20, 0},  {4, 79, 0, 15, 0},  {4, 55, 0, 15, 0},  {4, 78, 0, 15, 0},  {4, 80, 0, 10, 0},
+    {7, 90, -1, 20, 0}, {7, 91, 2, -15, 0},
+}};
+static_assert(kSummonTable.size() == 16);
+
+void SummonGroup(Integer Group, Integer Power, IntList& kinds, IntList& weights) {
+  for (const SummonEntry& e : kSummonTable) {
+    if (e.Group != Group || (e.Below != 0 && Power >= e.Below)) continue;
+    AppendInts(kinds, e.Kind);
+    AppendInts(weights, Long{e.A} * Power + e.B);
   }
 }
+
+// The words of a spell by the draw 1..12: for a caster of class bit 1, and for one of bit 2 only.
+struct Words {
+  const char* Gestures;
+  const char* Whispers;
+};
+constexpr Words kWhisper{"\\1 делает какие-то непонятные жесты руками.", "\\1 нашёптывает заклинание."};
+constexpr Words kShout{"\\1 орёт что-то на непонятном языке.", "\\1 орёт что-то на непонятном языке."};
+constexpr Words kMurmur{"\\1 тихо бормочет заклинание.", "\\1 тихо бормочет заклинание."};
+constexpr Words kSpeak{"\\1 машет руками и произносит заклинание.", "\\1 произносит заклинание."};
+constexpr Words kPatter{"\\1 тараторит что-то на непонятном языке.", "\\1 тараторит что-то на непонятном языке."};
+constexpr std::array<Words, 12> kSpellWords{kWhisper, kWhisper, kWhisper, kShout,  kShout,  kShout,
+                                            kMurmur,  kMurmur,  kMurmur,  kSpeak, kPatter, kPatter};
+static_assert(kSpellWords.size() == 12);
 
 }  // namespace
 
@@ -160,7 +164,9 @@ void Monster::RandomStep(Byte MinAttitude) {
   }
   // The monster's own cell is one of the nine.
   std::array<Point, 9> cells{};
-  IntList choices;
+  // Reused from call to call, so that a step allocates nothing once it has grown.
+  static IntList choices;
+  choices.Reset();
   for (int dx = -1; dx <= 1; ++dx)
     for (int dy = -1; dy <= 1; ++dy) {
       const Integer x = static_cast<Integer>(X + dx);
@@ -256,17 +262,8 @@ void Monster::Mumble(Integer SeenA, Integer SeenT) {
   const bool gestures = HasFlags(cls, kClassGestures);
   if ((SeenA == 0 && SeenT == 0) || (!gestures && !HasFlags(cls, kClassWhispers))) return;
   const int n = std::min(static_cast<int>(g.rng.Rnd() * 12.0f), 11) + 1;
-  const char* text = nullptr;
-  if (n <= 3)
-    text = gestures ? "\\1 делает какие-то непонятные жесты руками." : "\\1 нашёптывает заклинание.";
-  else if (n <= 6)
-    text = "\\1 орёт что-то на непонятном языке.";
-  else if (n <= 9)
-    text = "\\1 тихо бормочет заклинание.";
-  else if (n == 10)
-    text = gestures ? "\\1 машет руками и произносит заклинание." : "\\1 произносит заклинание.";
-  else
-    text = "\\1 тараторит что-то на непонятном языке.";
+  const Words& w = kSpellWords[static_cast<std::size_t>(n - 1)];
+  const char* text = gestures ? w.Gestures : w.Whispers;
   ShowMessage(g, ExpandActorText(g, text, *this, SeenA), 0);
 }
 

@@ -159,10 +159,12 @@ void Monster::Attack(Integer i) {
 
   const Single d = Distance(X, Y, wX, wY);
   const bool haveAmmo = GetSlotItem(kSlotAmmo).Kind != 0;
-  IntList candidates;
-  IntList weights;
-  candidates.items.reserve(kRecords + 1);
-  weights.items.reserve(kRecords + 1);
+  // Reused from call to call, so that a turn allocates nothing once they
+  // have grown; nothing reads them after the pick.
+  static IntList candidates;
+  static IntList weights;
+  candidates.Reset();
+  weights.Reset();
   Integer healTarget = 0;
   for (int k = 1; k <= kRecords; ++k) {
     const MonsterAttack& a = *set[static_cast<std::size_t>(k)];
