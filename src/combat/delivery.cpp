@@ -79,7 +79,11 @@ bool Destroyer::OwnerLives() const { return !OwnerAlive || OwnerAlive(); }
 
 void Destroyer::StrikeFromSlot(Byte slot, Integer i, Long Fl) {
   CW = slot;
-  Strike(i, Fl);
+  if (StrikeHook) {
+    StrikeHook(i, Fl);
+  } else {
+    Strike(i, Fl);
+  }
   CW = slot;
 }
 

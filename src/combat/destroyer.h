@@ -225,6 +225,9 @@ class Destroyer {
   // by this attack (the cause and the killer's name).  Run in place of Kill
   // when the owner died during the strike that then kills the player.
   std::function<std::function<void()>()> PlayerDeathRecord;
+  // When set, the deliveries call it in place of Strike, so the attack
+  // choice's tests see who would be struck, from which slot and how.
+  std::function<void(Integer i, Long Fl)> StrikeHook;
 
  private:
   // Slot CW, or nullptr (and the bug line) when CW is outside the slots.
