@@ -32,9 +32,12 @@ struct CombatState {
 
   // Slots 1..120; element 0 is never used.
   std::array<Monster, kMonsterSlots + 1> MonsterSlots;
-  // What a monster does when its turn comes, until monsters think for
-  // themselves: tests script it.  Without one a monster spends 1000 energy idling.
-  std::function<void(Monster&)> ActHook;
+  // What the last StepToward of any monster answered: 1 when it found a step.
+  // One value for all monsters; the turn reads it right after its own call.
+  Integer Moved = 0;
+  // Called after every action a monster makes in its turn (empty in play):
+  // checks of the world's consistency watch through it.
+  std::function<void(const Monster&)> AfterMonsterAction;
   PlayerLinkStandIn PlayerLink;
 
   // What the last strike found: 1 once it got past the target's evasion

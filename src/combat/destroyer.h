@@ -216,11 +216,17 @@ class Destroyer {
   // A beam that bounces off walls, in up to six segments; no AtkEnd.
   void Ray2(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer R, Long Fl);
 
-  // Set by the owner: false once it is dead, so that its delivery strikes
-  // nobody more.  Unset: the owner lives.
+  // Set by the owner: false once it is dead.  An owner killed during its own
+  // attack hears nothing more of it (its handlers would read a freed slot),
+  // and its strikes and deliveries reach nobody more.  Unset: the owner lives.
   std::function<bool()> OwnerAlive;
-  // When set, the deliveries call it in place of Strike: tests and scripted
-  // attacks see who would be struck, from which slot and with which flags.
+  // Set by the owner: called at the start of every strike on the player,
+  // while the owner still lives; what it returns records the player's death
+  // by this attack (the cause and the killer's name).  Run in place of Kill
+  // when the owner died during the strike that then kills the player.
+  std::function<std::function<void()>()> PlayerDeathRecord;
+  // When set, the deliveries call it in place of Strike, so the attack
+  // choice's tests see who would be struck, from which slot and how.
   std::function<void(Integer i, Long Fl)> StrikeHook;
 
  private:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "combat/monster_ai.h"
 #include "combat/player_link.h"
 #include "core/events.h"
 #include "core/game.h"
@@ -109,6 +110,8 @@ void Monster::Destroy() {
          i = FindEvent(g, name, Ind, i, kLevelQueue, kAnyEventArg))
       RemoveEvent(g, i, kLevelQueue);
   }
+  // Nor does anyone go on following or hunting it.
+  ForgetSlot(g, Ind);
 }
 
 void Monster::Move(Integer NewX, Integer NewY, Byte Tele) {
@@ -214,18 +217,6 @@ Integer Monster::AttackCooldown(int attack) const {
 
 void Monster::SetAttackCooldown(int attack, Integer v) {
   if (attack >= 1 && attack <= 8) AttackCooldowns[static_cast<std::size_t>(attack)] = v;
-}
-
-void Monster::DoSomething() {
-  // Bounded: a hook that spends nothing cannot hold the clock.
-  for (int i = 0; i < 100 && Tip > 0 && Energy >= 600 && game_->core.InputState != kInputGameOver; ++i) {
-    const Long before = Energy;
-    if (game_->combat.ActHook)
-      game_->combat.ActHook(*this);
-    else
-      Energy -= 1000;
-    if (Energy >= before) break;
-  }
 }
 
 }  // namespace mv

@@ -165,6 +165,9 @@ class Monster {
   // not fit this slot or the game's tables: false, and the slot is left free.
   void Save(BinWriter& w) const;
   bool Load(BinReader& r);
+  // The same for a level of columns 0..MaxX and rows 0..MaxY, not yet the
+  // current one (a level file checked before it replaces the level).
+  bool Load(BinReader& r, int MaxX, int MaxY);
   // Appends the statistics dump to "ПРЕВЕД.txt".
   void Preved();
 
@@ -182,6 +185,12 @@ class Monster {
   void SetAttack(const MonsterAttack& Attack, Byte Slot);
 
  private:
+  // The decision before each action of the turn, and its parts (monster_turn.cpp).
+  void ChooseAction();
+  void FollowOrder();
+  void FollowRoute();
+  void MountTarget();
+
   void ApplySlotItem(Byte Slot, Integer Sign);
   void Die();
   void LevelChecks();

@@ -136,6 +136,11 @@ void Monster::Save(BinWriter& w) const {
 }
 
 bool Monster::Load(BinReader& r) {
+  const WorldState& w = game_->world;
+  return w.MapCells.empty() ? Load(r, -1, -1) : Load(r, w.MapMaxX, w.MapMaxY);
+}
+
+bool Monster::Load(BinReader& r, int MaxX, int MaxY) {
   Game& g = *game_;
   // Read into a fresh object, so that a refused record leaves the slot free.
   Monster m(g, Ind);
@@ -168,7 +173,11 @@ bool Monster::Load(BinReader& r) {
     ok = r.Ok() && m.Weapon.Load(r);
   }
   ok = ok && r.Ok() && ind == Ind && m.Tip >= 1 && m.Tip <= kMonsterKindCount && m.UnikTip >= 0 && m.UnikTip <= kUniqueCount &&
-       g.world.OnMap(m.X, m.Y) && m.Ride >= -kMonsterSlots && m.Ride <= kMonsterSlots;
+       m.X >= 0 && m.Y >= 0 && m.X <= MaxX && m.Y <= MaxY && m.Ride >= -kMonsterSlots && m.Ride <= kMonsterSlots;
+  for (int s = 1; ok && s <= kMonsterItemSlots; ++s) {
+    const ItemRecord& it = m.Slots[static_cast<std::size_t>(s)];
+    ok = it.Kind == 0 || it.Count >= 1;
+  }
   if (!ok) {
     *this = Monster(g, Ind);
     return false;

@@ -3,6 +3,7 @@
 #include "combat/monster_reports.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "combat/combat_state.h"
@@ -81,6 +82,8 @@ void MonsterWeapon_Hit(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte SubTip
   if (i == -1) T = "тебя";
   else if (victim) T = cs.TargetSeen ? victim->Name(2, 1) : "кого-то";
 
+  // The target's own answers (a block, a withstood element) are told of it
+  // as seen; only the unharmed texts follow the view.
   std::string E;
   if (Damage > 0 && i == -1) {
     E = ". (|r" + std::to_string(Damage) + "|q)";
@@ -91,7 +94,7 @@ void MonsterWeapon_Hit(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte SubTip
   } else if (i == -1 && (f & HitFlags::kParried)) {
     E = ", но ты " + EaseAdverb(g) + "парировал\\а атаку.";
   } else if (victim && (f & HitFlags::kBlocked)) {
-    E = ExpandActorText(g, ", но \\т " + EaseAdverb(g) + "отразил\\а атаку щитом.", *victim, cs.TargetSeen);
+    E = ExpandActorText(g, ", но \\т " + EaseAdverb(g) + "отразил\\а атаку щитом.", *victim, 1);
   } else if (i == -1 && dt < 4) {
     E = Str(g, 2437 + Pick(g, 5));
   } else if (i == -1) {
@@ -99,7 +102,7 @@ void MonsterWeapon_Hit(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte SubTip
   } else if (victim && dt < 4) {
     E = ExpandActorText(g, Str(g, 2430 + Pick(g, 5)), *victim, cs.TargetSeen);
   } else if (victim) {
-    E = ExpandActorText(g, ", но \\т выдержал\\а ", *victim, cs.TargetSeen) +
+    E = ExpandActorText(g, ", но \\т выдержал\\а ", *victim, 1) +
         (InRange(dt, 4) ? Str(g, 990 + dt) : std::string());
   } else {
     E = ", |rмля, глюк какой-то вышел.";
@@ -139,36 +142,55 @@ void MonsterWeapon_Hit(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte SubTip
   }
 }
 
+namespace {
+
+// What the player's death by m's current attack records: the cause by the
+// attack and its damage type, and the killer's name.
+struct PlayerDeath {
+  Integer cause = 2;
+  std::string killer;
+};
+
+PlayerDeath PlayerDeathBy(const Monster& m) {
+  const Integer code = AttackCodeOf(m);
+  const Integer dt = m.Weapon.DT(0);
+  Integer cause = 2;
+  int nameCase = 4;
+  switch (code) {
+    case 101: case 111: case 112: cause = 25; break;
+    case 102: case 103: case 107: cause = 26; break;
+    case 105: cause = 27; break;
+    case 109: cause = 28; nameCase = 2; break;
+    case 200: cause = 20; break;
+    case 201: case 202: case 206: case 300: case 301: case 302:
+      switch (dt) {
+        case 4: cause = 17; break;
+        case 5: case 7: cause = 18; break;
+        case 6: cause = 19; break;
+        case 8: cause = 22; break;
+        case 9: cause = 23; break;
+        case 10: cause = 24; break;
+        default: cause = 20; break;
+      }
+      break;
+    case 203: cause = 21; nameCase = 2; break;
+    case 204: case 205: cause = 34; break;
+    case 9901: cause = 15; nameCase = 2; break;
+    default: break;
+  }
+  return {cause, FixedName(m.Name(nameCase, 1))};
+}
+
+void Record(Game& g, const PlayerDeath& d) {
+  g.core.DeathCause = d.cause;
+  g.core.KillerName = d.killer;
+}
+
+}  // namespace
+
 void MonsterWeapon_Kill(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte /*SubTip*/) {
   if (i == -1) {
-    const Integer code = AttackCodeOf(m);
-    const Integer dt = m.Weapon.DT(0);
-    Integer cause = 2;
-    int nameCase = 4;
-    switch (code) {
-      case 101: case 111: case 112: cause = 25; break;
-      case 102: case 103: case 107: cause = 26; break;
-      case 105: cause = 27; break;
-      case 109: cause = 28; nameCase = 2; break;
-      case 200: cause = 20; break;
-      case 201: case 202: case 206: case 300: case 301: case 302:
-        switch (dt) {
-          case 4: cause = 17; break;
-          case 5: case 7: cause = 18; break;
-          case 6: cause = 19; break;
-          case 8: cause = 22; break;
-          case 9: cause = 23; break;
-          case 10: cause = 24; break;
-          default: cause = 20; break;
-        }
-        break;
-      case 203: cause = 21; nameCase = 2; break;
-      case 204: case 205: cause = 34; break;
-      case 9901: cause = 15; nameCase = 2; break;
-      default: break;
-    }
-    g.core.DeathCause = cause;
-    g.core.KillerName = FixedName(m.Name(nameCase, 1));
+    Record(g, PlayerDeathBy(m));
     return;
   }
   Monster* victim = Target(g, i);
@@ -212,10 +234,11 @@ void MonsterWeapon_Miss(Game& g, Monster& m, Integer i, Byte /*Tip*/, Byte /*Sub
   }
   const std::string A = g.rng.Rnd() < 0.4f ? EaseAdverb(g) : std::string();
   if (victim) {
+    // Told of the target as seen, as its own answers to a hit are.
     if (Flags == MissCode::kSaved) {
-      ShowMessage(g, ExpandActorText(g, "\\1 выдержал\\а взгляд.", *victim, cs.TargetSeen), 0);
+      ShowMessage(g, ExpandActorText(g, "\\1 выдержал\\а взгляд.", *victim, 1), 0);
     } else {
-      ShowMessage(g, ExpandActorText(g, "\\1 " + A + Str(g, 2445 + Pick(g, 6)), *victim, cs.TargetSeen) + M, 0);
+      ShowMessage(g, ExpandActorText(g, "\\1 " + A + Str(g, 2445 + Pick(g, 6)), *victim, 1) + M, 0);
     }
   } else if (Flags == MissCode::kSaved) {
     ShowMessage(g, "Ты выдержал\\а взгляд.", kMsgPlayerEndings);
@@ -238,6 +261,10 @@ void BindMonsterReports(Game& g, Monster& m) {
   m.Weapon.Kill = [&g, self](Integer i, Byte t, Byte s) { MonsterWeapon_Kill(g, self(), i, t, s); };
   m.Weapon.AtkEnd = [&g, self](Integer x, Integer y) { MonsterWeapon_AtkEnd(g, self(), x, y); };
   m.Weapon.Poison = [&g, self](Integer i) { MonsterWeapon_Poison(g, self(), i); };
+  m.Weapon.OwnerAlive = [self] { return self().Tip != 0; };
+  m.Weapon.PlayerDeathRecord = [&g, self]() -> std::function<void()> {
+    return [&g, death = PlayerDeathBy(self())] { Record(g, death); };
+  };
 }
 
 }  // namespace mv

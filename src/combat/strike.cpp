@@ -70,26 +70,29 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
   Game& g = *game_;
   CombatState& c = g.combat;
   if (g.core.InputState == kInputGameOver) return;
+  // An owner killed during its own attack reaches nobody more.
+  if (!OwnerLives()) return;
   if (i > 160) {
     const Integer first = i / 160;
     const Integer second = i % 160;
     if (!ValidMonster(first) || !ValidMonster(second)) return;  // names no pair
     StrikeOne(first, Fl, slot);
-    if (g.core.InputState == kInputGameOver) return;
+    if (g.core.InputState == kInputGameOver || !OwnerLives()) return;
     i = second;
   } else if (i < -1) {
     StrikeOne(-1, Fl, slot);
-    if (g.core.InputState == kInputGameOver) return;
+    if (g.core.InputState == kInputGameOver || !OwnerLives()) return;
     i = -i - 10;
     if (!ValidMonster(i)) return;
   }
   if (i != -1 && !ValidMonster(i)) return;
   const WeaponSlot* s = Current("Strike");
   if (s == nullptr) return;
-  // Handlers may move CW; the strike reads and raises on its own slot.
+  // Handlers may move CW; the strike reads and raises on its own slot.  An
+  // owner that died in a handler (a burn-back) is told nothing more.
   auto back = [this, slot] { CW = slot; };
   auto raiseMiss = [&](Long code) {
-    if (Miss) Miss(i, s->Tipe, s->SubTipe, code);
+    if (Miss && OwnerLives()) Miss(i, s->Tipe, s->SubTipe, code);
     back();
   };
 
@@ -118,6 +121,17 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
 
   if (i == -1) {
     PlayerData& p = g.player;
+    // Taken while the owner lives: a death after the owner's own is still
+    // recorded under its name.
+    const std::function<void()> deathRecord = PlayerDeathRecord ? PlayerDeathRecord() : nullptr;
+    auto raiseKill = [&] {
+      if (OwnerLives()) {
+        if (Kill) Kill(-1, tipe, subTipe);
+      } else if (deathRecord) {
+        deathRecord();
+      }
+      back();
+    };
     auto res = [&p](Integer type) { return ValidDamageType(type) ? p.Res(type) : Integer{0}; };
     c.TargetSeen = 1;
     Integer E = p.Evasion();
@@ -218,7 +232,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
       p.Effect(kEffectForceField, IntegerOf(-RoundEven(static_cast<double>(T) / 3)), 0, 0);
       back();
     }
-    if (Hit) Hit(-1, tipe, subTipe, IntegerOf(T), H);
+    if (Hit && OwnerLives()) Hit(-1, tipe, subTipe, IntegerOf(T), H);
     back();
     a = pw = h1 = h2 = 0;
     if (Effect(HitEffect::kElemental, a, pw, h1, h2) && !HasFlags(H, HitFlags::kBlocked)) {
@@ -248,15 +262,13 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
     const bool after = (HasFlags(Fl, StrikeFlags::kAlwaysAfter) || T > 0) &&
                        !(HasFlags(wf, WeaponFlags::kNoAfterEffects) && saveMult != 1.0f);
     if (static_cast<Long>(p.HP()) - T <= 0) {
-      if (Kill) Kill(-1, tipe, subTipe);
-      back();
+      raiseKill();
     } else {
       a = pw = h1 = h2 = 0;
       if (Effect(HitEffect::kInstantDeath, a, pw, h1, h2) && after) {
         if (!HasFlags(Fl, StrikeFlags::kNoDeathText))
           ShowMessage(g, "Перед глазами всё потемнело... Ты внезапно умер...", kMsgMoreAfter);
-        if (Kill) Kill(-1, tipe, subTipe);
-        back();
+        raiseKill();
         g.core.InputState = kInputGameOver;
       }
     }
@@ -277,7 +289,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
           p.Effect(j, roll, pw, a);
         back();
         if (j == HitEffect::kPoison) {
-          if (Poison) Poison(-1);
+          if (Poison && OwnerLives()) Poison(-1);
           back();
         }
       }
@@ -297,7 +309,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
       if (HasFlags(Fl, StrikeFlags::kCannotMiss) || HasFlags(Fl, StrikeFlags::kRay)) {
         StrikeOne(mount, Fl, slot);
         back();
-        if (g.core.InputState == kInputGameOver || mon.Tip == 0) return;
+        if (g.core.InputState == kInputGameOver || mon.Tip == 0 || !OwnerLives()) return;
       } else {
         const Single r = g.rng.Rnd();
         if (0.66 > r) {
@@ -404,7 +416,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
     back();
   }
   if (HasFlags(kind.TraitBits, kTraitHitFlag)) H |= HitFlags::kTrait128;
-  if (Hit) Hit(i, tipe, subTipe, IntegerOf(T), H);
+  if (Hit && OwnerLives()) Hit(i, tipe, subTipe, IntegerOf(T), H);
   back();
   auto withstood = [&](Integer t) {
     return ExpandActorText(g, "\\1 выдержал\\а ", mon, -1) + g.strings.Get(kWithstoodTextBase + t);
@@ -441,7 +453,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
   const bool after = (HasFlags(Fl, StrikeFlags::kAlwaysAfter) || T > 0) &&
                      !(HasFlags(wf, WeaponFlags::kNoAfterEffects) && saveMult != 1.0f);
   if (static_cast<Long>(mon.HP()) - T <= 0) {
-    if (Kill) Kill(i, tipe, subTipe);
+    if (Kill && OwnerLives()) Kill(i, tipe, subTipe);
     back();
   } else {
     a = pw = h1 = h2 = 0;
@@ -449,7 +461,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
       if (!HasFlags(Fl, StrikeFlags::kNoDeathText) && seen)
         ShowMessage(g, ExpandActorText(g, "\\1 внезапно упал\\а замертво.", mon, -1), kMsgMoreAfter);
       T = mon.HPMax();
-      if (Kill) Kill(i, tipe, subTipe);
+      if (Kill && OwnerLives()) Kill(i, tipe, subTipe);
       back();
     }
   }
@@ -463,7 +475,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
     if (mon.Tip != 0) mon.Effect(j, roll, pw, a);
     back();
     if (j == HitEffect::kPoison) {
-      if (Poison) Poison(i);
+      if (Poison && OwnerLives()) Poison(i);
       back();
     }
   }

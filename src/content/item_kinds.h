@@ -146,6 +146,9 @@ struct ItemsState {
   // Scratch copy of the kind GenItem, ItemTitle and the affix roll worked on
   // last; some callers read it afterwards.
   ItemKind WorkKind;
+  // The weight of the book class in random item draws, set with the
+  // character and kept in the player's record.
+  Byte BookClassWeight = 0;
   // Affixes drawn by the last affix roll.
   Byte RolledPrefix = 0;
   Byte RolledSuffix = 0;

@@ -266,7 +266,9 @@ bool PileClass::Load(Game& g, BinReader& r, StoreRecord Whose) {
   if (!r.Ok() || fip < 0 || fip > cap) return false;
   int entries = 0;
   bool ended = false;
-  // At most one entry a slot, then the end marker.
+  // At most one entry a slot, in ascending order as Save writes them, then
+  // the end marker.
+  Integer last = 0;
   for (int k = 0; k <= cap; ++k) {
     const Integer slot = r.ReadInteger();
     if (!r.Ok()) return false;
@@ -274,13 +276,13 @@ bool PileClass::Load(Game& g, BinReader& r, StoreRecord Whose) {
       ended = true;
       break;
     }
-    if (slot < 1 || slot > cap) return false;
+    if (slot < 1 || slot > cap || slot <= last) return false;
+    last = slot;
     Loaded& l = in[static_cast<std::size_t>(slot)];
-    if (l.present) return false;
     l.item = ReadItemRecord(r);
     l.next = r.ReadInteger();
     l.prev = r.ReadInteger();
-    if (!r.Ok() || l.item.Kind == 0 || !ItemRecordInRange(l.item)) return false;
+    if (!r.Ok() || l.item.Kind == 0 || !ItemRecordInRange(l.item) || l.item.Count < 1) return false;
     l.present = true;
     ++entries;
   }

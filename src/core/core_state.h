@@ -99,6 +99,8 @@ struct CoreState {
   std::string PoisonerName = std::string(50, ' ');
   // Kills of each monster kind, 1..108 (element 0 unused).
   std::array<Integer, 109> KillCounts{};
+  // The ability bound to each digit key 0..9; 0 none.
+  std::array<Integer, 10> Hotkeys{};
 };
 
 // A name as the 50-character fields hold it: cut or padded with blanks.

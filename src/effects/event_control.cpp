@@ -1,5 +1,6 @@
 #include "effects/event_control.h"
 
+#include "effects/clouds.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/messages.h"
@@ -90,6 +91,7 @@ void RegisterEventHandlers(Game& g) {
   g.effects.Events.Register("RaiseAtr", [&g](Integer a, Integer b, Integer c, Integer d) { RaiseAtr(g, a, b, c, d); });
   g.effects.Events.Register("PutEffect", [&g](Integer a, Integer b, Integer c, Integer d) { PutEffect(g, a, b, c, d); });
   g.effects.Events.Register("RemSpeed", [&g](Integer a, Integer b, Integer c, Integer d) { RemSpeed(g, a, b, c, d); });
+  g.effects.Events.Register("Stink", [&g](Integer a, Integer b, Integer c, Integer d) { Stink(g, a, b, c, d); });
   g.effects.Events.Register("Electric", [&g](Integer a, Integer b, Integer c, Integer d) { Electric(g, a, b, c, d); });
 }
 

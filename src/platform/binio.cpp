@@ -22,6 +22,7 @@ void StoreLE(std::string& out, std::uint32_t v, std::size_t n) {
 
 const char* BinReader::Take(std::size_t n) {
   if (!ok_ || n > data_.size() - pos_) {
+    if (ok_) truncated_ = true;
     ok_ = false;
     return nullptr;
   }

@@ -42,6 +42,8 @@ class BinReader {
   std::size_t Remaining() const { return data_.size() - pos_; }
 
   bool Ok() const { return ok_; }
+  // The error came from a read past the end of the data (not from Fail).
+  bool Truncated() const { return truncated_; }
   // Marks the data as bad (a loader that finds a value out of range).
   void Fail() { ok_ = false; }
 
@@ -52,6 +54,7 @@ class BinReader {
   std::string_view data_;
   std::size_t pos_ = 0;
   bool ok_ = true;
+  bool truncated_ = false;
 };
 
 class BinWriter {

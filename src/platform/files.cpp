@@ -189,6 +189,7 @@ bool GameFolder::WriteAtomic(std::string_view name, std::string_view bytes) cons
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = WriteAllFd(fd, bytes);
+  if (writeFault_ && writeFault_(name)) ok = false;
   ok = (::fsync(fd) == 0) && ok;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(temp.c_str(), target->c_str()) == 0;

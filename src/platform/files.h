@@ -6,6 +6,7 @@
 // inside it are matched without regard to case, and either slash separates
 // folders: "SAVE\x.sav", "save/x.sav" and "Save/x.sav" are one file.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +51,14 @@ class GameFolder {
   // Appends bytes to a file, creating it; false on failure.
   bool Append(std::string_view name, std::string_view bytes) const;
 
+  // Tests of crash safety: when set and it answers true for a name, the
+  // atomic write of that name fails after its temporary file was written,
+  // as a full disk would make it fail.
+  void SetWriteFault(std::function<bool(std::string_view name)> fault) { writeFault_ = std::move(fault); }
+
  private:
   std::filesystem::path root_;
+  std::function<bool(std::string_view)> writeFault_;
 };
 
 }  // namespace mv

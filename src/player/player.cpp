@@ -35,6 +35,8 @@ PlayerData::PlayerData(Game& game) : Weapon(game), Pack(&game.piles.InvMask), ga
   Weapon.Hit = [this](Integer i, Byte Tip, Byte SubTip, Integer Damage, Long f) { Weapon_Hit(i, Tip, SubTip, Damage, f); };
   Weapon.Kill = [this](Integer i, Byte Tip, Byte SubTip) { Weapon_Kill(i, Tip, SubTip); };
   Weapon.AtkEnd = [this](Integer X, Integer Y) { Weapon_AtkEnd(X, Y); };
+  // Dead once the game is over (a loss of all hit points or a sudden death).
+  Weapon.OwnerAlive = [this] { return game_->core.InputState != kInputGameOver; };
   Pack.Adding = [this](Integer ItAdr, Long Quantity) { Pack_Adding(ItAdr, Quantity); };
   Pack.Removing = [this](Integer ItAdr, Long Quantity) { Pack_Removing(ItAdr, Quantity); };
 }

@@ -287,6 +287,22 @@ class PlayerData {
   void Pack_Adding(Integer ItAdr, Long Quantity);
   void Pack_Removing(Integer ItAdr, Long Quantity);
 
+  // --- The player record (player_record.cpp) ---------------------------------
+  // The fixed record of the save file, then the attack object's record and
+  // the pack's.  Besides the player's own fields it carries the progress
+  // kept in the skill, talent and ability tables and BookClassWeight.
+  static constexpr std::size_t kRecordBytes = 1309;
+  void Save(BinWriter& w) const;
+  // Reads what Save wrote.  The whole sequence is checked before anything
+  // is changed: a refused one leaves the player, the tables and the pack as
+  // they were and gives false with the reason in `why`.  Accepted, every
+  // stored value comes back as it was (no rule runs; the pack is emptied
+  // first), and r stands after the pack's record.
+  bool Load(BinReader& r, std::string* why = nullptr);
+  // The check alone: r moved past the sequence; false and the reason when
+  // it would be refused.
+  bool CheckRecord(BinReader& r, std::string* why = nullptr) const;
+
  private:
   // --- Equipment and weapon slots (private) ----------------------------------
   // Everything the item in a slot gives, added (+1) or taken off (-1); and
@@ -302,6 +318,9 @@ class PlayerData {
   static int WeaponSlotOf(int Slot);
   // The round-trip tests compare every private field.
   friend struct test::PlayerInternals;
+  // Visits every field of the record in its stored order.
+  template <class Self, class V>
+  static void WalkRecord(Self& p, V& v);
 
   // Weight of Count pieces of an item: the piece rounded first.
   Long ItemWeight(const ItemRecord& item, Long count) const;

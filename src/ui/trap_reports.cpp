@@ -177,6 +177,8 @@ void MakeTrap(Game& g) {
   t.Kill = [&g](Integer i, Byte a, Byte b) { Trap_Kill(g, i, a, b); };
   t.Miss = [&g](Integer i, Byte a, Byte b, Long fl) { Trap_Miss(g, i, a, b, fl); };
   t.Poison = [&g](Integer i) { Trap_Poison(g, i); };
+  // The mechanism is never killed by what it strikes.
+  t.OwnerAlive = [] { return true; };
 }
 
 }  // namespace mv

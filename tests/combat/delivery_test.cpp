@@ -1,9 +1,11 @@
 // The four deliveries on small levels, with the headless front end's virtual
-// clock for the waits and a recorded strike in place of the real one.
+// clock for the waits and real strikes on real monsters: kinds of class 8
+// take the hit, the others are immune to the attack and let it fly on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "core/game.h"
 #include "core/window_link.h"
 #include "support/ascii_map.h"
+#include "support/monster_record.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -44,10 +47,26 @@ struct WatchingWindow final : WindowLink {
 
 struct Struck {
   Integer i;
-  Long fl;
   Byte cw;
   friend bool operator==(const Struck&, const Struck&) = default;
 };
+
+// The kinds of the creatures: one the attack hits, one immune to it.
+constexpr Integer kHitKind = 1;
+constexpr Integer kImmuneKind = 2;
+
+// What one strike draws in these tests (the slot has no on-hit entries and
+// nothing it rolls changes the outcome): on a monster that is hit, evasion
+// 2, save 1, critical 1, effects 2, 1, 4 and 3 three each, the stench 1 and
+// the after-effects 13..25 three each; on an immune one its evasion roll;
+// on the player also the repel roll and the after-effects 5, 6, 8, 11, 12.
+constexpr int kHitDraws = 2 + 1 + 1 + 4 * 3 + 1 + 13 * 3;
+constexpr int kImmuneDraws = 2;
+constexpr int kPlayerDraws = 2 + 2 + 1 + 1 + 4 * 3 + 18 * 3;
+// Markers in a case's draws for where a strike takes its own.
+constexpr Single kStrikeHit = -1.0f;
+constexpr Single kStrikeImmune = -2.0f;
+constexpr Single kStrikePlayer = -3.0f;
 
 struct DeliveryTest : ::testing::Test {
   test::TestGame tg;
@@ -57,7 +76,8 @@ struct DeliveryTest : ::testing::Test {
   Destroyer d{g};
   std::vector<Struck> struck;
   std::vector<std::pair<Integer, Integer>> ends;
-  std::vector<Integer> connectsOn;  // who, when struck, passes the to-hit roll
+  // Called after each strike's event is recorded.
+  std::function<void()> afterEvent;
 
   void SetUp() override {
     auto w = std::make_unique<WatchingWindow>();
@@ -71,13 +91,58 @@ struct DeliveryTest : ::testing::Test {
     g.settings.FlyDelay = 70;
     d.Weapons(3);
     d.CW = 2;
-    d.StrikeHook = [this](Integer i, Long fl) {
-      struck.push_back({i, fl, d.CW});
+    d.SetDamage(0, 1, 1, 0);
+    d.ToHit(50);
+    d.Flags(WeaponFlags::kOnlyClass8);
+    auto heard = [this](Integer i) {
+      struck.push_back({i, d.CW});
       d.CW = 0;  // a handler moving the slot must not move the delivery's
-      for (Integer c : connectsOn)
-        if (c == i) g.combat.StrikeConnected = 1;
+      if (afterEvent) afterEvent();
     };
+    d.Hit = [heard](Integer i, Byte, Byte, Integer, Long) { heard(i); };
+    d.Miss = [heard](Integer i, Byte, Byte, Long) { heard(i); };
     d.AtkEnd = [this](Integer x, Integer y) { ends.emplace_back(x, y); };
+    auto& kinds = g.content.MonsterKinds.kinds;
+    kinds.resize(3);
+    kinds[kHitKind].ClassBits = 8;
+    kinds[kImmuneKind].ClassBits = 0;
+    g.player.HPMax(1000);
+    g.player.HP(1000);
+  }
+  // Monster `slot` of the kind that is hit (or is immune) at (x, y); the
+  // cell's code is the test's to set.
+  void Creature(Integer slot, Integer x, Integer y, bool hit = true) {
+    test::MonsterFields f;
+    f.Tip = hit ? kHitKind : kImmuneKind;
+    f.X = x;
+    f.Y = y;
+    f.HPNow = f.HPMaxValue = 1000;
+    test::LoadMonster(g, slot, f);
+  }
+  // Every creature a code names, of the kind that is hit unless listed.
+  void PutCreatures(Integer x, Integer y, Integer code, const std::vector<Integer>& immune = {}) {
+    Put(x, y, code);
+    auto make = [&](Integer slot) {
+      Creature(slot, x, y, std::find(immune.begin(), immune.end(), slot) == immune.end());
+    };
+    if (code > 160) {
+      make(static_cast<Integer>(code % 160));
+      make(static_cast<Integer>(code / 160));
+    } else if (code < -1) {
+      make(static_cast<Integer>(-code - 10));
+    } else if (code >= 1) {
+      make(code);
+    }
+  }
+  // The case's draws, with each strike's own put in at its marker.
+  static std::vector<Single> Expand(const std::vector<Single>& draws) {
+    std::vector<Single> out;
+    for (Single v : draws) {
+      const int n = v == kStrikeHit ? kHitDraws : v == kStrikeImmune ? kImmuneDraws : v == kStrikePlayer ? kPlayerDraws : 0;
+      if (n == 0) out.push_back(v);
+      for (int k = 0; k < n; ++k) out.push_back(0.5f);
+    }
+    return out;
   }
   void Map(const std::vector<std::string>& rows) {
     test::LoadAsciiMap(g.world, rows);
@@ -110,7 +175,7 @@ TEST_F(DeliveryTest, ShotDecidesEachOccupiedCellAsItsRulesSay) {
     const char* name;
     std::vector<std::pair<Point, Integer>> creatures;
     Point aim;
-    std::vector<Integer> connects;
+    std::vector<Integer> immune;
     std::vector<Single> draws;
     std::vector<Integer> struck;
     Point end;
@@ -118,41 +183,42 @@ TEST_F(DeliveryTest, ShotDecidesEachOccupiedCellAsItsRulesSay) {
   const Case cases[] = {
       // Two bystanders before the target: a draw each; the first one hit and
       // connecting stops the missile there.
-      {"bystander connects", {{{3, 1}, 2}, {{5, 1}, 3}, {{7, 1}, 4}}, {7, 1}, {2}, {0.4f, 0.9f}, {2}, {3, 1}},
+      {"bystander connects", {{{3, 1}, 2}, {{5, 1}, 3}, {{7, 1}, 4}}, {7, 1}, {}, {0.4f, 0.9f, kStrikeHit}, {2}, {3, 1}},
       // Both bystanders dodge (0.5 is not below 0.5): the target is hit for certain.
-      {"bystanders dodge", {{{3, 1}, 2}, {{5, 1}, 3}, {{7, 1}, 4}}, {7, 1}, {4}, {0.5f, 0.7f, 0.9f}, {4}, {7, 1}},
-      // A bystander struck but missed: the missile flies on.
-      {"bystander missed", {{{3, 1}, 2}, {{7, 1}, 4}}, {7, 1}, {4}, {0.1f, 0.9f, 0.9f}, {2, 4}, {7, 1}},
+      {"bystanders dodge", {{{3, 1}, 2}, {{5, 1}, 3}, {{7, 1}, 4}}, {7, 1}, {}, {0.5f, 0.7f, 0.9f, kStrikeHit}, {4}, {7, 1}},
+      // A bystander struck but immune: the missile flies on.
+      {"bystander missed", {{{3, 1}, 2}, {{7, 1}, 4}}, {7, 1}, {2}, {0.1f, 0.9f, kStrikeImmune, 0.9f, kStrikeHit}, {2, 4},
+       {7, 1}},
       // Missing the target, it flies on to its end and strikes whoever is
       // behind for certain.
-      {"past the target", {{{7, 1}, 4}, {{9, 1}, 5}}, {7, 1}, {}, {0.9f, 0.9f}, {4, 5}, {10, 1}},
+      {"past the target", {{{7, 1}, 4}, {{9, 1}, 5}}, {7, 1}, {4, 5}, {0.9f, kStrikeImmune, 0.9f, kStrikeImmune}, {4, 5},
+       {10, 1}},
       // Aimed at an empty cell: the first creature on the way, for certain.
-      {"empty aim", {{{4, 1}, 6}}, {8, 1}, {6}, {0.9f}, {6}, {4, 1}},
+      {"empty aim", {{{4, 1}, 6}}, {8, 1}, {}, {0.9f, kStrikeHit}, {6}, {4, 1}},
       // A pair: the second of it below 0.5, the first otherwise.
-      {"pair second", {{{4, 1}, 2 + 160 * 3}}, {8, 1}, {3}, {0.3f}, {3}, {4, 1}},
-      {"pair first", {{{4, 1}, 2 + 160 * 3}}, {8, 1}, {2}, {0.7f}, {2}, {4, 1}},
+      {"pair second", {{{4, 1}, 2 + 160 * 3}}, {8, 1}, {}, {0.3f, kStrikeHit}, {3}, {4, 1}},
+      {"pair first", {{{4, 1}, 2 + 160 * 3}}, {8, 1}, {}, {0.7f, kStrikeHit}, {2}, {4, 1}},
       // The player with monster 6: the monster below 0.5, the player otherwise.
-      {"player's cell, monster", {{{4, 1}, -16}}, {8, 1}, {6}, {0.3f}, {6}, {4, 1}},
-      {"player's cell, player", {{{4, 1}, -16}}, {8, 1}, {-1}, {0.7f}, {-1}, {4, 1}},
-      {"player alone", {{{4, 1}, -1}}, {8, 1}, {-1}, {0.3f}, {-1}, {4, 1}},
+      {"player's cell, monster", {{{4, 1}, -16}}, {8, 1}, {}, {0.3f, kStrikeHit}, {6}, {4, 1}},
+      {"player's cell, player", {{{4, 1}, -16}}, {8, 1}, {}, {0.7f, kStrikePlayer}, {-1}, {4, 1}},
+      {"player alone", {{{4, 1}, -1}}, {8, 1}, {}, {0.3f, kStrikePlayer}, {-1}, {4, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Map(kCorridor);
     struck.clear();
     ends.clear();
-    for (const auto& [p, code] : c.creatures) Put(p.X, p.Y, code);
-    connectsOn = c.connects;
+    for (const auto& [p, code] : c.creatures) PutCreatures(p.X, p.Y, code, c.immune);
     g.rng.Seed(1);
-    for (Single v : c.draws) g.rng.Script({v});
+    const std::vector<Single> draws = Expand(c.draws);
+    for (Single v : draws) g.rng.Script({v});
     d.Shoot(1, 1, c.aim.X, c.aim.Y, 12, 9);
     EXPECT_EQ(StruckIds(), c.struck);
-    EXPECT_EQ(g.rng.Draws(), c.draws.size());
+    EXPECT_EQ(g.rng.Draws(), draws.size());
     EXPECT_TRUE(g.rng.ScriptEmpty());
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0], std::make_pair(c.end.X, c.end.Y));
     for (const Struck& s : struck) {
-      EXPECT_EQ(s.fl, 9);
       EXPECT_EQ(s.cw, 2);  // the delivery's slot for every target
     }
     EXPECT_EQ(d.CW, 2);
@@ -162,7 +228,7 @@ TEST_F(DeliveryTest, ShotDecidesEachOccupiedCellAsItsRulesSay) {
 
 TEST_F(DeliveryTest, ShotBlockedAtOnceEndsAtTheAttacker) {
   Map({"#####", "#.#.#", "#####"});
-  Put(3, 1, 4);
+  PutCreatures(3, 1, 4);
   d.Shoot(1, 1, 3, 1, 5, 0);
   EXPECT_TRUE(struck.empty());
   ASSERT_EQ(ends.size(), 1u);
@@ -216,14 +282,14 @@ TEST_F(DeliveryTest, ShotAndRayWaitTheirTimesPerSeenCell) {
 
 TEST_F(DeliveryTest, RayStrikesEveryCreatureOnceWithItsWholeCodeAndGrows) {
   Map(kCorridor);
-  Put(3, 1, 2 + 160 * 3);
-  Put(5, 1, -1);
-  Put(6, 1, 7);
-  connectsOn = {2 + 160 * 3, -1, 7};  // connecting stops nothing
-  d.Ray(1, 1, 6, 1, 6, 3);            // cells 2..7
-  EXPECT_EQ(StruckIds(), (std::vector<Integer>{2 + 160 * 3, -1, 7}));
+  PutCreatures(3, 1, 2 + 160 * 3);
+  PutCreatures(5, 1, -1);
+  PutCreatures(6, 1, 7);
+  d.Ray(1, 1, 6, 1, 6, 3 | StrikeFlags::kCannotMiss);  // cells 2..7; connecting stops nothing
+  // The pair through the strike's own rule: the second of it first.
+  EXPECT_EQ(StruckIds(), (std::vector<Integer>{3, 2, -1, 7}));
   for (const Struck& s : struck) EXPECT_EQ(s.cw, 2);
-  EXPECT_EQ(g.rng.Draws(), 0u);
+  EXPECT_EQ(g.rng.Draws(), static_cast<std::uint64_t>(3 * kHitDraws + kPlayerDraws));  // the ray's own: none
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0], std::make_pair(Integer{7}, Integer{1}));
   // Six growing redraws, then one with the beam gone.
@@ -249,19 +315,17 @@ TEST_F(DeliveryTest, RayNamesItsEndWhenNobodyWasHitAndTheAttackerWhenBlocked) {
 
 TEST_F(DeliveryTest, DeliveriesKeepTheirPathWhenAHandlerRewritesThePointLists) {
   Map(kCorridor);
-  Put(3, 1, 2);
-  Put(6, 1, 4);
-  Put(9, 1, 5);
-  auto strike = d.StrikeHook;
-  d.StrikeHook = [&](Integer i, Long fl) {
-    strike(i, fl);
+  PutCreatures(3, 1, 2);
+  PutCreatures(6, 1, 4);
+  PutCreatures(9, 1, 5);
+  afterEvent = [&] {
     // What a death or a more-prompt may do with the shared lists.
     g.points.FilteredPoints.Reset();
     g.points.FilteredPoints.Append({1, 1});
     g.points.PointList.Reset();
     for (int k = 0; k < 40; ++k) g.points.FilteredPoints.Append({8, 8});
   };
-  d.Ray(1, 1, 10, 1, 9, 0);
+  d.Ray(1, 1, 10, 1, 9, StrikeFlags::kCannotMiss);
   EXPECT_EQ(StruckIds(), (std::vector<Integer>{2, 4, 5}));
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0], std::make_pair(Integer{10}, Integer{1}));
@@ -269,9 +333,9 @@ TEST_F(DeliveryTest, DeliveriesKeepTheirPathWhenAHandlerRewritesThePointLists) {
 
   struck.clear();
   Map({"#####", "#...#", "#...#", "#...#", "#####"});
-  Put(1, 1, 2);
-  Put(3, 3, 4);
-  d.AreaStrike(2, 2, 1, 0, 0, 0);
+  PutCreatures(1, 1, 2);
+  PutCreatures(3, 3, 4);
+  d.AreaStrike(2, 2, 1, StrikeFlags::kCannotMiss, 0, 0);
   EXPECT_EQ(StruckIds().size(), 2u);
   EXPECT_TRUE(NoOverlayLeft());
 }
@@ -279,14 +343,10 @@ TEST_F(DeliveryTest, DeliveriesKeepTheirPathWhenAHandlerRewritesThePointLists) {
 TEST_F(DeliveryTest, AnOwnerKilledByItsOwnAttackStrikesNobodyMore) {
   bool alive = true;
   d.OwnerAlive = [&] { return alive; };
-  auto strike = d.StrikeHook;
-  d.StrikeHook = [&](Integer i, Long fl) {
-    strike(i, fl);
-    alive = false;  // the first strike's burn-back kills the attacker
-  };
+  afterEvent = [&] { alive = false; };  // the first strike's burn-back kills the attacker
   Map(kCorridor);
-  Put(3, 1, 2);
-  Put(5, 1, 3);
+  PutCreatures(3, 1, 2);
+  PutCreatures(5, 1, 3);
   d.Ray(1, 1, 10, 1, 9, 0);
   EXPECT_EQ(StruckIds(), (std::vector<Integer>{2}));
   EXPECT_TRUE(ends.empty());
@@ -337,19 +397,15 @@ TEST_F(DeliveryTest, RicochetMakesAtMostSixSegmentsAndLeavesNothingBehind) {
 
 TEST_F(DeliveryTest, RicochetSegmentsChainFromEndToStartAndStrikeAlongThem) {
   Map(kCorridor);
-  Put(4, 1, 2);
+  PutCreatures(4, 1, 2);
   std::vector<std::vector<Integer>> paths;
-  auto strike = d.StrikeHook;
-  d.StrikeHook = [&](Integer i, Long fl) {
-    strike(i, fl);
-    paths.emplace_back(g.ui.RayPath.items.begin() + 1, g.ui.RayPath.items.end());
-  };
+  afterEvent = [&] { paths.emplace_back(g.ui.RayPath.items.begin() + 1, g.ui.RayPath.items.end()); };
   d.Ray2(1, 1, 10, 1, 12, 6);
   // The first segment ends on the wall at (11, 1) and is struck after its corners are stored.
   ASSERT_FALSE(paths.empty());
   ASSERT_GE(paths[0].size(), 4u);
   EXPECT_EQ((std::vector<Integer>(paths[0].begin(), paths[0].begin() + 4)), (std::vector<Integer>{1, 1, 11, 1}));
-  EXPECT_EQ(struck[0], (Struck{2, 6, 2}));
+  EXPECT_EQ(struck[0], (Struck{2, 2}));
   // Range 12 less 10: the second segment starts at the wall and runs out.
   EXPECT_EQ(window->redraws.size(), 3u);
   EXPECT_EQ(window->redraws[1].rayNumbers, 8);
@@ -377,7 +433,7 @@ TEST_F(DeliveryTest, RicochetWithNoCellBeyondItsOwnEndsAtOnce) {
   // Aimed at its own cell the beam goes up; from the top row that is off the
   // level at once, leaving a segment of no cells to bounce from.
   Map(kCorridor);
-  Put(3, 1, 2);
+  PutCreatures(3, 1, 2);
   for (Point start : {Point{3, 0}, Point{0, 1}}) {
     SCOPED_TRACE(testing::Message() << start.X << "," << start.Y);
     window->redraws.clear();
@@ -408,9 +464,9 @@ TEST_F(DeliveryTest, AreaDrawsOnSeenFloorOnlyAndStrikesInDiskOrder) {
   Map({"######", "#....#", "#....#", "#....#", "######"});
   g.world.Cell(3, 3).Flags = kCellOutOfView;
   g.world.Cell(2, 1).Overlay = kImage;  // cleared with the rest
-  Put(2, 2, 5);
-  Put(3, 2, 6);
-  Put(3, 3, 7);  // unseen: struck all the same
+  PutCreatures(2, 2, 5);
+  PutCreatures(3, 2, 6);
+  PutCreatures(3, 3, 7);  // unseen: struck all the same
   d.AreaStrike(2, 2, 1, 4, 0, 0);
   ASSERT_EQ(window->redraws.size(), 1u);  // no redraw at the end
   const std::vector<Integer> lit = window->redraws[0].lit;
@@ -424,7 +480,6 @@ TEST_F(DeliveryTest, AreaDrawsOnSeenFloorOnlyAndStrikesInDiskOrder) {
     EXPECT_EQ(std::find(lit.begin(), lit.end(), c), lit.end());
   }
   EXPECT_EQ(StruckIds(), (std::vector<Integer>{5, 6, 7}));
-  for (const Struck& s : struck) EXPECT_EQ(s.fl, 4);
   EXPECT_TRUE(NoOverlayLeft());
   EXPECT_EQ(fe.NowMs(), 0);
 }
@@ -448,8 +503,8 @@ TEST_F(DeliveryTest, AreaWithCutCentreSparesItAndWaitsOnlyWithWaitOnASeenCentre)
     Map({"#####", "#...#", "#...#", "#...#", "#####"});
     struck.clear();
     window->redraws.clear();
-    Put(2, 2, 5);
-    Put(2, 3, 6);
+    PutCreatures(2, 2, 5);
+    PutCreatures(2, 3, 6);
     g.world.Cell(2, 2).Overlay = kImage;
     if (!c.centreSeen) g.world.Cell(2, 2).Flags = kCellOutOfView;
     const std::int64_t before = fe.NowMs();
@@ -459,6 +514,32 @@ TEST_F(DeliveryTest, AreaWithCutCentreSparesItAndWaitsOnlyWithWaitOnASeenCentre)
     EXPECT_EQ(g.world.Cell(2, 2).Overlay, 0);  // the centre is cleared even when left out
     EXPECT_TRUE(NoOverlayLeft());
     ASSERT_EQ(window->redraws.size(), 1u);
+  }
+}
+
+// Every delivery passes its flags to the strike whole: against a kind that
+// halves missiles, flag 2 halves the blow and flag 4 with it does not.
+TEST_F(DeliveryTest, EveryDeliveryPassesItsFlagsToTheStrike) {
+  g.content.MonsterKinds.kinds[kHitKind].TraitBits = 16;
+  d.SetDamage(0, 10, 10, 0);
+  std::vector<Integer> damage;
+  d.Hit = [&](Integer, Byte, Byte, Integer dmg, Long) { damage.push_back(dmg); };
+  enum class How { kShoot, kRay, kRay2, kArea };
+  for (How how : {How::kShoot, How::kRay, How::kRay2, How::kArea}) {
+    for (Long extra : {Long{0}, StrikeFlags::kUnblockable}) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(how) << " " << extra);
+      Map(kCorridor);
+      PutCreatures(4, 1, 2);
+      damage.clear();
+      const Long fl = StrikeFlags::kCannotMiss | StrikeFlags::kMissile | extra;
+      switch (how) {
+        case How::kShoot: d.Shoot(1, 1, 8, 1, 8, fl); break;
+        case How::kRay: d.Ray(1, 1, 8, 1, 8, fl); break;
+        case How::kRay2: d.Ray2(1, 1, 8, 1, 5, fl); break;
+        case How::kArea: d.AreaStrike(4, 1, 0, fl, 0, 0); break;
+      }
+      EXPECT_EQ(damage, std::vector<Integer>{extra != 0 ? Integer{10} : Integer{5}});
+    }
   }
 }
 

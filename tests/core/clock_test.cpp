@@ -38,9 +38,20 @@ struct ClockTest : ::testing::Test {
     g.world.CurDepth = 1;
     p.X = 10;
     p.Y = 10;
+    g.world.Cell(10, 10).Occupant = -1;
     SetSpeed(100);
     g.content.RelationTable[kHostile][1] = 1;
     g.content.RelationTable[kFriendly][1] = 4;
+    // Kind 1 only waits: each of its attacks costs its MoveEC and does nothing else.
+    auto& kinds = g.content.MonsterKinds.kinds;
+    kinds.resize(2);
+    MonsterAttack wait;
+    wait.Weight = 1;
+    kinds[1].Attacks[1] = wait;
+    kinds[1].Names = {"страж", "стража", "стражу", "стражем", "страже"};
+    // The player is worth attacking.
+    p.HPMax(20);
+    p.HP(20);
   }
   // The player's speed: Speed adds, so the fixture remembers what it gave.
   Integer givenSpeed = 0;
@@ -55,6 +66,19 @@ struct ClockTest : ::testing::Test {
     m.Fraction = fraction;
     return m;
   }
+  // A monster that really takes its turns: it stands in sight of the player,
+  // hostile, and attacks by waiting 1000 energy an action.
+  Monster& Actor(int slot, Integer speed = 100) {
+    Monster& m = Mon(slot, speed);
+    m.X = static_cast<Integer>(2 + slot % 17);
+    m.Y = 8;
+    m.Elk = 10;
+    m.MoveEC = 1000;
+    m.SetAI(2, AIOListOf({255, 255}));
+    g.world.Cell(m.X, m.Y).Occupant = static_cast<Integer>(slot);
+    ++g.world.MonsterCount;
+    return m;
+  }
   // Toughness drives the decay of recent damage: its total, set through the base.
   void SetToughness(Integer total) { p.Atr(4, 2, static_cast<Integer>(total - p.Atr(4, 2))); }
   // A global event that is never re-armed, so it fires in every pass.
@@ -65,11 +89,10 @@ struct ClockTest : ::testing::Test {
     });
     AddEvent(g, "Watch", 1, 0, 0, 0, 0, kGlobalQueue);
   }
-  // Monsters log their turns and spend 1000 each.
+  // Monsters' actions are logged with the energy each leaves.
   void LogTurns() {
-    g.combat.ActHook = [this](Monster& m) {
-      log.push_back("monster " + std::to_string(m.Ind) + " at " + std::to_string(m.Energy));
-      m.Energy -= 1000;
+    g.combat.AfterMonsterAction = [this](const Monster& m) {
+      log.push_back("monster " + std::to_string(m.Ind) + " left " + std::to_string(m.Energy));
     };
   }
   std::vector<std::string> Chunks() const {
@@ -130,12 +153,12 @@ TEST_F(ClockTest, CostZeroStillFiresOverdueEventsAsksMonstersAndRedraws) {
   g.core.GlobalEvents[1].Time = 0;  // already overdue
   p.RemEnergy = 40;
   LogTurns();
-  Monster& m = Mon(4);
+  Monster& m = Actor(4);
   m.Energy = 700;
   const long fov = g.world.FovCount, draws = g.ui.DrawCount;
   PassTime(g, 0);
   EXPECT_EQ(passes.size(), 1u);
-  EXPECT_EQ(log, (std::vector<std::string>{"event", "monster 4 at 700"}));  // no energy gained, still asked
+  EXPECT_EQ(log, (std::vector<std::string>{"event", "monster 4 left -300"}));  // no energy gained, still asked
   EXPECT_EQ(m.Energy, -300);
   EXPECT_EQ(g.world.FovCount, fov + 1);
   EXPECT_EQ(g.ui.DrawCount, draws + 1);
@@ -219,33 +242,31 @@ TEST_F(ClockTest, RecentDamageDecaysUnlessThePlayerWasJustHit) {
 TEST_F(ClockTest, MonstersInSlotOrderAfterTheEvents) {
   WatchPasses();
   LogTurns();
-  Mon(7, 100).Energy = 0;
-  Mon(3, 100).Energy = 0;
-  Mon(50, 60).Energy = 0;  // 600 after ten ticks: just enough
-  Mon(51, 100).Tip = 0;    // a free slot
+  Actor(7, 100).Energy = 0;
+  Actor(3, 100).Energy = 0;
+  Actor(50, 60).Energy = 0;  // 600 after ten ticks: just enough
+  Actor(52, 59).Energy = 0;  // 590: not enough
+  Mon(51, 100).Tip = 0;      // a free slot
   PassTime(g, 1000);
-  EXPECT_EQ(log, (std::vector<std::string>{"event", "monster 3 at 1000", "monster 7 at 1000", "monster 50 at 600"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"event", "monster 3 left 0", "monster 7 left 0", "monster 50 left -400"}));
 }
 
 TEST_F(ClockTest, MonsterCountersAndRefills) {
-  Monster& normal = Mon(1, 100);
+  Monster& normal = Actor(1, 100);
   normal.Blocks = 70;
   normal.SetAttackCooldown(2, 25);
   normal.GetEffect(kEffSummonTime, 15);
-  Monster& paralysed = Mon(2, 100);
+  Monster& paralysed = Actor(2, 100);
   paralysed.GetEffect(kEffParalysed, 25);
   paralysed.GetEffect(kEffProne, 3);
   paralysed.GetEffect(kEffSummonTime, 14);
   paralysed.Blocks = 10;
   paralysed.SetAttackCooldown(2, 25);
-  Monster& prone = Mon(3, 100);
+  Monster& prone = Actor(3, 100);
   prone.GetEffect(kEffProne, 25);
   prone.Blocks = 10;
   std::vector<int> acted;
-  g.combat.ActHook = [&](Monster& m) {
-    acted.push_back(m.Ind);
-    m.Energy -= 1000;
-  };
+  g.combat.AfterMonsterAction = [&](const Monster& m) { acted.push_back(m.Ind); };
   PassTime(g, 1000);
 
   EXPECT_EQ(acted, std::vector<int>{1});
@@ -293,16 +314,13 @@ TEST_F(ClockTest, FastMonstersGainEnergyWithoutA16BitWrap) {
   // A 1750-unit action at speed 20 is a chunk of 88; 400 x 88 = 35200 would
   // wrap to -30336 as a 16-bit product.
   SetSpeed(20);
-  Monster& m = Mon(1, 400);
+  Monster& m = Actor(1, 400);
   std::vector<Long> seen;
-  g.combat.ActHook = [&](Monster& mm) {
-    seen.push_back(mm.Energy);
-    mm.Energy -= 1000;
-  };
+  g.combat.AfterMonsterAction = [&](const Monster& mm) { seen.push_back(mm.Energy); };
   PassTime(g, 1750);
   EXPECT_EQ(g.ui.Label1->Caption(), "88");
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.front(), 35200);
+  ASSERT_EQ(seen.size(), 35u);
+  EXPECT_EQ(seen.front(), 35200 - 1000);
   EXPECT_EQ(m.Energy, 200);  // acted until below 600
 }
 
@@ -310,7 +328,7 @@ TEST_F(ClockTest, TheWorldMapFreezesMonstersButNotEvents) {
   g.world.CurDepth = 99;
   WatchPasses();
   LogTurns();
-  Monster& m = Mon(1);
+  Monster& m = Actor(1);
   m.Energy = 5000;
   m.Blocks = 0;
   m.GetEffect(kEffParalysed, 5);

@@ -44,7 +44,7 @@ TEST(EventControl, EveryRegisteredNameIsOnTheHandlerList) {
   for (const std::string& n : names) EXPECT_TRUE(listed.count(text::Lower(n))) << n;
   std::set<std::string> registered;
   for (const std::string& n : names) registered.insert(text::Lower(n));
-  for (const char* n : {"raiseatr", "puteffect", "remspeed", "electric"}) EXPECT_TRUE(registered.count(n)) << n;
+  for (const char* n : {"raiseatr", "puteffect", "remspeed", "stink", "electric"}) EXPECT_TRUE(registered.count(n)) << n;
 }
 
 using RaiseAtrTest = test::Growth;
