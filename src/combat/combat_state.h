@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -35,6 +36,9 @@ struct CombatState {
   // What a monster does when its turn comes, until monsters think for
   // themselves: tests script it.  Without one a monster spends 1000 energy idling.
   std::function<void(Monster&)> ActHook;
+  // Called after every action a monster's turn makes (the arena checks the
+  // whole state there); empty in play.  The actor may have died in it.
+  std::function<void(const Monster&)> ActionObserver;
   PlayerLinkStandIn PlayerLink;
 
   // What the last strike found: 1 once it got past the target's evasion
@@ -46,6 +50,13 @@ struct CombatState {
   Integer AttackerSeen = 0;
   // How many strikes are under way, one inside another.
   Integer StrikeDepth = 0;
+  // Strikes resolved since the game was made; the turn benchmark reads it.
+  std::uint64_t StrikesMade = 0;
 };
+
+// The turn's report of one finished action to the observer, if there is one.
+inline void ReportMonsterAction(CombatState& c, const Monster& actor) {
+  if (c.ActionObserver) c.ActionObserver(actor);
+}
 
 }  // namespace mv

@@ -224,6 +224,7 @@ void Monster::DoSomething() {
       game_->combat.ActHook(*this);
     else
       Energy -= 1000;
+    ReportMonsterAction(game_->combat, *this);
     if (Energy >= before) break;
   }
 }
