@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -49,6 +50,8 @@ struct CombatState {
   Integer AttackerSeen = 0;
   // How many strikes are under way, one inside another.
   Integer StrikeDepth = 0;
+  // Strikes resolved since the game was made; the turn benchmark reads it.
+  std::uint64_t StrikesMade = 0;
 };
 
 }  // namespace mv

@@ -55,6 +55,7 @@ void Destroyer::Strike(Integer i, Long Fl) {
   const Integer savedTargetSeen = c.TargetSeen;
   const Integer savedAttackerSeen = c.AttackerSeen;
   const Byte slot = CW;
+  ++c.StrikesMade;
   ++c.StrikeDepth;
   StrikeOne(i, Fl, slot);
   --c.StrikeDepth;
