@@ -1,27 +1,27 @@
-// The monster checks of mv-validate on a content of the test's own: 108
-// kinds and 52 uniques made to keep every rule, with the game's own items,
-// affixes and texts, their name sections, descriptions and a sheet with
-// every picture drawn.  Each case breaks one rule and looks for its fault at
-// the record or line that holds it.  (Once the real content is built, the
-// same table can start from it instead of from MakeContent.)
+// The monster checks of mv-validate on the game's own content: the built
+// Monsters.dat, Uniks.dat, MonInfo.dat, Texts.dat and Monsters.bmp with their
+// line maps, decoded once.  Each case breaks one rule on a real kind, unique
+// or line and looks for its fault at the source line the record or line came
+// from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../../tools/text_compile.h"
 #include "../../tools/validate/checks.h"
 #include "combat/monster_kind.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
-#include "content/item_kinds.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 #include "support/test_game.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +30,7 @@ namespace mv::validate {
 namespace {
 
 const fs::path kData = fs::path(MORVOLT_FIXTURES) / ".." / ".." / "data";
+const fs::path kBuilt = MORVOLT_CONTENT_DIR;
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,210 +39,137 @@ std::string ReadAll(const fs::path& path) {
   return out.str();
 }
 
-// What the fixture takes from the game's own content, read once.
-struct GameContent {
-  std::string items, affixes;
-  std::vector<tools::TextSource> texts;
-};
-const GameContent& Game() {
-  static const GameContent g = [] {
-    GameContent c;
-    const auto entries = ReadDataArchive(ReadAll(MORVOLT_DATA_ARCHIVE));
-    if (entries) {
-      for (const auto& e : *entries) {
-        if (e.name == "Items.dat") c.items = e.bytes;
-        if (e.name == "Affixes.dat") c.affixes = e.bytes;
-      }
-    }
-    c.texts = tools::ReadTextFolder(kData / "texts");
-    return c;
-  }();
-  return g;
+std::vector<std::string> SplitLines(const std::string& s) {
+  std::vector<std::string> lines;
+  std::istringstream in(s);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
 }
 
-// Kinds the fixture gives a part to play.
-constexpr int kShooter = 50, kRider = 51, kMount = 52, kHealer = 53;
-// The uniques' base kinds: the speakers' kinds, and the kinds of the ghost,
-// the demon mage and the witch.
-constexpr struct {
-  int unique, kind;
-  const char* talk;
-  const char* name;
-} kSpeakers[] = {{17, 100, "Shopkeeper", "торговец"}, {15, 101, "Starosta", "староста"}, {19, 102, "Fermer", "фермер"},
-                 {33, 103, "Dedok", "старик"},        {18, 104, "Shopkeeper", "торговец"}, {36, 105, "Priest", "жрец"},
-                 {37, 95, "Wayfarer", "путник"},      {38, 96, "Balbes", "помещик"},      {20, 32, "Ohotnik", "охотник"},
-                 {21, 33, "Lekar", "лекарь"}};
-constexpr int kGhostKind = 85, kMageKind = 86, kWitchKind = 87;
+// A compiled text file as lines of UTF-8 beside their line map entries.
+struct TextLines {
+  std::vector<std::string> text, map;
 
-struct StoryUnique {
-  int unique;
-  const char* line;
+  static TextLines Read(const fs::path& path) {
+    TextLines t;
+    for (const std::string& l : SplitLines(ReadAll(path))) t.text.push_back(text::FromCp1251(l));
+    t.map = SplitLines(ReadAll(path.string() + ".map"));
+    return t;
+  }
+  // The index of the first line reading `line`; size() when there is none.
+  std::size_t Find(const std::string& line) const {
+    return static_cast<std::size_t>(std::find(text.begin(), text.end(), line) - text.begin());
+  }
+  void Erase(std::size_t i) {
+    text.erase(text.begin() + static_cast<std::ptrdiff_t>(i));
+    map.erase(map.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  std::string Bytes() const {
+    std::string s;
+    for (const auto& l : text) s += text::ToCp1251(l) + "\r\n";
+    return s;
+  }
 };
-constexpr StoryUnique kStory[] = {
-    {17, "Тазар, Тазара, Тазару, Тазаром"},         {15, "Браннус, Браннуса, Браннусу, Браннусом"},
-    {19, "Негиф, Негифа, Негифу, Негифом"},         {33, "Чупакабра, Чупакабру, Чупакабре, Чупакаброй"},
-    {20, "Каргуд, Каргуда, Каргуду, Каргудом"},     {21, "Дарон, Дарона, Дарону, Дароном"},
-    {16, "Чазор, Чазора, Чазору, Чазором"},         {29, "Аракус, Аракуса, Аракусу, Аракусом"},
-    {38, "Кычкыдум, Кычкыдума, Кычкыдуму, Кычкыдумом"},
-    {43, "Джозеф Корвин, Джозефа Корвина, Джозефу Корвину, Джозефом Корвиным"}};
-constexpr int kPlaced[] = {15, 16, 17, 18, 19, 20, 21, 25, 29, 33, 35, 36, 37, 38, 43};
 
-bool IsPlaced(int u) { return std::find(std::begin(kPlaced), std::end(kPlaced), u) != std::end(kPlaced); }
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
 
-// The content as the test writes it out.
+template <class T, class Decode>
+std::vector<T> Decoded(const std::string& bytes, std::size_t size, Decode decode) {
+  std::vector<T> rows(1);
+  for (std::size_t at = 0; at + size <= bytes.size(); at += size) rows.push_back(decode(bytes.substr(at, size)));
+  return rows;
+}
+
+// The monster content as the cases change it: the decoded records with the
+// line maps they were built with, the text files line by line, the sheet.
 struct Content {
-  std::vector<MonsterKind> kinds = std::vector<MonsterKind>(kMonsterKindCount + 1);
-  std::vector<UniqueKind> uniques = std::vector<UniqueKind>(kUniqueCount + 1);
-  std::vector<std::string> nameLines = std::vector<std::string>(kUniqueCount + 1);  // the first variant's
-  std::string moninfo;
-  std::set<int> undrawn;        // pictures left off the sheet
-  std::set<int> shortSections;  // name sections written a line short
+  std::vector<MonsterKind> kinds;
+  std::vector<UniqueKind> uniques;
+  std::vector<std::string> kindsMap, uniquesMap;  // an entry a record, from record 1
+  TextLines texts, moninfo;
+  std::string sheetBytes;
+  std::map<std::string, std::string> carried;  // Items.dat and Affixes.dat with their maps, as built
+  std::set<int> undrawn;  // pictures rubbed off the sheet
   MonsterKind& K(int n) { return kinds[static_cast<std::size_t>(n)]; }
   UniqueKind& U(int n) { return uniques[static_cast<std::size_t>(n)]; }
 };
 
-MonsterKind PlainKind(int n) {
-  MonsterKind k;
-  k.Image = static_cast<Integer>(400 + 2 * n);
-  k.Level = static_cast<Byte>(1 + n % 6);
-  k.Frequency = 10;
-  k.Names = {"зверь", "зверя", "зверю", "зверем", "звере"};
-  k.XPValue = 40 + n;
-  k.Atr = {10, 10, 10, 10, 10, 10, 10, 10};
-  MonsterAttack& bite = k.Attacks[1];
-  bite.Tipe = 1;
-  bite.DMin = 1;
-  bite.DMax = 3;
-  bite.DType = 1;
-  bite.Weight = 10;
-  bite.Speed = 1000;
-  k.HPBase = 5;
-  k.EvasionFactor = {0.0f, 1.0f, 1.0f, 1.0f};
-  k.MoveEC = 1000;
-  k.Size = 5;
-  k.DefaultFraction = 4;
-  k.TalkHandler = "NoAns";
-  return k;
+const Content& Real() {
+  static const Content real = [] {
+    Content c;
+    c.kinds = Decoded<MonsterKind>(ReadAll(kBuilt / "Monsters.dat"), kMonsterKindSize, DecodeMonsterKind);
+    c.uniques = Decoded<UniqueKind>(ReadAll(kBuilt / "Uniks.dat"), kUniqueKindSize, DecodeUniqueKind);
+    c.kindsMap = SplitLines(ReadAll(kBuilt / "Monsters.dat.map"));
+    c.uniquesMap = SplitLines(ReadAll(kBuilt / "Uniks.dat.map"));
+    c.texts = TextLines::Read(kBuilt / "Texts.dat");
+    c.moninfo = TextLines::Read(kBuilt / "MonInfo.dat");
+    c.sheetBytes = ReadAll(kBuilt / "Monsters.bmp");
+    for (const char* name : {"Items.dat", "Items.dat.map", "Affixes.dat", "Affixes.dat.map"})
+      c.carried[name] = ReadAll(kBuilt / name);
+    return c;
+  }();
+  return real;
 }
 
-GearEntry Fixed(int kind, int count = 1) {
+GearEntry Fixed(int kind) {
   GearEntry e;
   e.Chance = 100;
   e.Kind = static_cast<Integer>(kind);
-  e.CountMin = e.CountMax = static_cast<Integer>(count);
+  e.CountMin = e.CountMax = 1;
   return e;
 }
 
-Content MakeContent() {
-  Content c;
-  for (int n = 1; n <= kMonsterKindCount; ++n) c.K(n) = PlainKind(n);
-  for (int n : {18, 27, 32, 33, 63, 81, 107}) {
-    c.K(n).Level = 200;
-    c.K(n).Frequency = 0;
-  }
-  for (int n : {8, 9, 24}) c.K(n).TalkHandler = "Chukcha";
-  c.K(8).DefaultFraction = 6;
-  c.K(41).TalkHandler = "Gobagoba";
-  c.K(36).TalkHandler = "Kvaa";
-  c.K(27).TalkHandler = "Muzhik";
-  c.K(27).DefaultFraction = c.K(63).DefaultFraction = 2;
-  c.K(11).TraitBits = 0x800;
-  c.K(106).TraitBits = 65536;
-  for (int n : {35, 55, 78, 79, 93}) {
-    c.K(n).ClassBits = 8;
-    c.K(n).DefaultFraction = 9;
-  }
-  for (const auto& s : kSpeakers) {
-    MonsterKind& k = c.K(s.kind);
-    k.Level = 200;
-    k.Frequency = 0;
-    k.TalkHandler = s.talk;
-    k.DefaultFraction = 2;
-    k.Names = {s.name, s.name, s.name, s.name, s.name};
-    k.ClassBits = 1;
-  }
-  c.K(kGhostKind).Names[0] = "призрак";
-  c.K(kGhostKind).DefaultFraction = 7;
-  c.K(kMageKind).ClassBits = 1;
-  c.K(kMageKind).DefaultFraction = 6;
-  c.K(kWitchKind).DefaultFraction = 7;
-  // An archer: a bow, arrows to shoot, armour, a sword and potions carried.
-  MonsterKind& archer = c.K(kShooter);
-  archer.ClassBits = 1;
-  archer.Equipment[13][1] = Fixed(96);
-  archer.Equipment[14][1] = Fixed(99, 10);
-  archer.Equipment[14][1].CountMax = 20;
-  archer.Equipment[3][1] = Fixed(111);
-  archer.Equipment[3][1].Chance = 40;
-  archer.Equipment[6][1] = Fixed(12);
-  archer.Equipment[16][1] = GearEntry{30, 0, 5, 1, 2, 1, 3, 0, 0, 0};
-  archer.Attacks[2] = archer.Attacks[1];
-  archer.Attacks[2].Tipe = 2;
-  archer.Attacks[2].Range = 8;
-  // A rider with its mount, and a healer with a bolt.
-  c.K(kRider).MountKind = kMount;
-  c.K(kRider).OverlayImage = 900;
-  MonsterKind& healer = c.K(kHealer);
-  MonsterAttack& heal = healer.Attacks[2];
-  heal.Tipe = 4;
-  heal.SubTipe = 1;
-  heal.Weight = 3;
-  heal.Speed = 1000;
-  heal.HEff[0] = 12;
-  heal.HCh[0] = 200;
-  heal.CondCode[0] = 10;
-  heal.CondTest[0] = 3;
-  heal.CondValue[0] = 50;
-  heal.CondBonus[0] = 20;
-  MonsterAttack& bolt = healer.Attacks[3];
-  bolt = healer.Attacks[1];
-  bolt.Tipe = 3;
-  bolt.DType = 5;
-  bolt.Range = 6;
+// Where a case expects its fault: a kind's or a unique's record, a line of
+// Texts.dat or MonInfo.dat, or a source as a whole.
+struct Place {
+  enum Of { kKind, kUnique, kText, kInfo, kInfoFolder, kUniquesFile } of;
+  int n = 0;
+  const char* line = "";
+};
+Place KindAt(int n) { return {Place::kKind, n}; }
+Place UniqueAt(int u) { return {Place::kUnique, u}; }
+Place TextAt(const char* line) { return {Place::kText, 0, line}; }
+Place InfoAt(const char* line) { return {Place::kInfo, 0, line}; }
+Place InfoFolder() { return {Place::kInfoFolder}; }
+Place UniquesFile() { return {Place::kUniquesFile}; }
 
-  int randomIndex = 0;
-  for (int u = 1; u <= kUniqueCount; ++u) {
-    UniqueKind& q = c.U(u);
-    q.SectionKey = "U" + std::to_string(u);
-    q.FirstVariant = 1;
-    q.BaseKind = static_cast<Integer>(2 + u % 5);
-    q.XPValue = static_cast<Integer>(100 + u);
-    q.Image = static_cast<Integer>(700 + 2 * u);
-    if (IsPlaced(u)) {
-      q.Level = 200;
-      q.VariantCount = 1;
-    } else {
-      q.Level = static_cast<Byte>(1 + randomIndex++ % 7);
-      q.Weight = 5;
-      q.VariantCount = 2;
-    }
-    c.nameLines[static_cast<std::size_t>(u)] = "Клык, Клыка, Клыку, Клыком";
+std::string FileOf(const std::string& entry) { return entry.substr(0, entry.rfind(':')); }
+
+// The line map's "source:line" (or the source alone) of a place in the
+// unbroken content; "" when the place is none.
+std::string Resolve(const Content& c, const Place& p) {
+  const auto at = [](const std::vector<std::string>& map, std::size_t i) { return i < map.size() ? map[i] : ""; };
+  switch (p.of) {
+    case Place::kKind: return at(c.kindsMap, static_cast<std::size_t>(p.n - 1));
+    case Place::kUnique: return at(c.uniquesMap, static_cast<std::size_t>(p.n - 1));
+    case Place::kText: return at(c.texts.map, c.texts.Find(p.line));
+    case Place::kInfo: return at(c.moninfo.map, c.moninfo.Find(p.line));
+    case Place::kInfoFolder: return fs::path(FileOf(c.moninfo.map.at(0))).parent_path().string();
+    case Place::kUniquesFile: return FileOf(c.uniquesMap.at(0));
   }
-  for (const auto& s : kSpeakers) c.U(s.unique).BaseKind = static_cast<Integer>(s.kind);
-  for (const StoryUnique& s : kStory) c.nameLines[static_cast<std::size_t>(s.unique)] = s.line;
-  c.U(16).BaseKind = kGhostKind;
-  c.U(16).Flags = 1;
-  c.U(29).BaseKind = kMageKind;
-  c.U(35).BaseKind = kWitchKind;
-  c.U(43).BaseKind = 81;
-  c.U(25).BaseKind = 41;
-  c.U(25).Deltas[11] = 3;  // the chief and his guards
-  for (int n = 1; n <= kMonsterKindCount; ++n) c.moninfo += "[" + std::to_string(n) + "]\nОписание.\n#\n";
-  return c;
+  return "";
 }
 
 struct MonsterChecks : ::testing::Test {
   test::TempDir dir;
-  std::string items, affixes;
-  Content c = MakeContent();
+  Content c = Real();
 
   fs::path Folder() const { return dir.path() / "content"; }
 
   void SetUp() override {
-    items = Game().items;
-    affixes = Game().affixes;
-    ASSERT_FALSE(items.empty());
-    ASSERT_FALSE(affixes.empty());
+    ASSERT_EQ(c.kinds.size(), static_cast<std::size_t>(kMonsterKindCount + 1));
+    ASSERT_EQ(c.uniques.size(), static_cast<std::size_t>(kUniqueCount + 1));
+    ASSERT_FALSE(c.texts.text.empty());
+    ASSERT_FALSE(c.moninfo.text.empty());
+    ASSERT_FALSE(c.sheetBytes.empty());
+    ASSERT_FALSE(c.carried["Items.dat"].empty());
     fs::create_directories(Folder());
   }
 
@@ -255,67 +183,37 @@ struct MonsterChecks : ::testing::Test {
     last = bytes;
   }
 
-  // A record file with a line map of one line per record: "<source>:<n>".
   template <class T, class Encode>
-  void Records(const std::string& name, const std::string& source, const std::vector<T>& rows, Encode encode) {
-    std::string bytes, map;
-    for (std::size_t n = 1; n < rows.size(); ++n) {
-      bytes += encode(rows[n]);
-      map += source + ":" + std::to_string(n) + "\n";
-    }
+  void Records(const std::string& name, const std::vector<T>& rows, const std::vector<std::string>& map,
+               Encode encode) {
+    std::string bytes;
+    for (std::size_t n = 1; n < rows.size(); ++n) bytes += encode(rows[n]);
     Put(Folder() / name, bytes);
-    Put(Folder() / (name + ".map"), map);
+    Put(Folder() / (name + ".map"), Joined(map));
   }
 
-  void Texts(const std::string& name, std::vector<tools::TextSource> sources) {
-    const tools::CompiledText out = tools::CompileTexts(sources);
-    Put(Folder() / name, out.bytes);
-    Put(Folder() / (name + ".map"), out.map);
-  }
-
-  // The sheet: every picture's mask covers a pixel, but for the undrawn.
+  // The sheet as built, with the masks of the undrawn pictures rubbed off.
   std::string Sheet() const {
-    std::set<int> tiles;
-    for (std::size_t n = 1; n < c.kinds.size(); ++n) {
-      tiles.insert(c.kinds[n].Image);
-      if (c.kinds[n].OverlayImage) tiles.insert(c.kinds[n].OverlayImage);
+    if (c.undrawn.empty()) return c.sheetBytes;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(c.sheetBytes.data());
+    auto s = ReadBmp(std::span<const std::uint8_t>(data, c.sheetBytes.size()));
+    if (!s) return c.sheetBytes;
+    for (int tile : c.undrawn) {
+      const int mask = tile + 1;
+      s->FillRect(mask % 30 * 32, mask / 30 * 32, 32, 32, 0xFFFFFF);
     }
-    for (std::size_t n = 1; n < c.uniques.size(); ++n) tiles.insert(c.uniques[n].Image);
-    Surface s(960, 32 * 31, 0xFFFFFF);
-    for (int t : tiles) {
-      if (t < 0 || t % 2 != 0 || c.undrawn.count(t)) continue;
-      const int mask = t + 1;
-      s.FillRect(mask % 30 * 32 + 8, mask / 30 * 32 + 8, 16, 16, 0);
-    }
-    const std::vector<std::uint8_t> bmp = WriteBmp(s);
+    const std::vector<std::uint8_t> bmp = WriteBmp(*s);
     return std::string(bmp.begin(), bmp.end());
   }
 
-  std::string UniqueSections() const {
-    std::string s;
-    for (int u = 1; u <= kUniqueCount; ++u) {
-      const UniqueKind& q = c.uniques[static_cast<std::size_t>(u)];
-      s += "[U" + std::to_string(u) + "]\n";
-      const int lines = q.FirstVariant + q.VariantCount - 1 - (c.shortSections.count(u) ? 1 : 0);
-      for (int i = 0; i < lines; ++i) s += c.nameLines[static_cast<std::size_t>(u)] + "\n";
-    }
-    return s;
-  }
-
   void Write() {
-    Put(Folder() / "Items.dat", items);
-    Put(Folder() / "Affixes.dat", affixes);
-    std::string itemsMap, affixMap;
-    for (std::size_t n = 1; n <= static_cast<std::size_t>(kItemKindCount); ++n) itemsMap += "items.toml:" + std::to_string(n) + "\n";
-    for (std::size_t n = 1; n <= affixes.size() / 117; ++n) affixMap += "affixes.toml:" + std::to_string(n) + "\n";
-    Put(Folder() / "Items.dat.map", itemsMap);
-    Put(Folder() / "Affixes.dat.map", affixMap);
-    Records("Monsters.dat", "monsters.toml", c.kinds, EncodeMonsterKind);
-    Records("Uniks.dat", "uniques.toml", c.uniques, EncodeUniqueKind);
-    std::vector<tools::TextSource> texts = Game().texts;
-    texts.push_back({"80-uniques.txt", UniqueSections()});
-    Texts("Texts.dat", texts);
-    Texts("MonInfo.dat", {{"moninfo/fixture.txt", c.moninfo}});
+    for (const auto& [name, bytes] : c.carried) Put(Folder() / name, bytes);
+    Records("Monsters.dat", c.kinds, c.kindsMap, EncodeMonsterKind);
+    Records("Uniks.dat", c.uniques, c.uniquesMap, EncodeUniqueKind);
+    Put(Folder() / "Texts.dat", c.texts.Bytes());
+    Put(Folder() / "Texts.dat.map", Joined(c.texts.map));
+    Put(Folder() / "MonInfo.dat", c.moninfo.Bytes());
+    Put(Folder() / "MonInfo.dat.map", Joined(c.moninfo.map));
     Put(Folder() / "Monsters.bmp", Sheet());
   }
 
@@ -328,21 +226,32 @@ struct MonsterChecks : ::testing::Test {
   }
 };
 
-void Replace(std::string& s, const std::string& from, const std::string& to) {
-  const std::size_t at = s.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  s.replace(at, from.size(), to);
-}
-
 std::string All(const std::vector<std::string>& errors) {
   std::string all;
   for (const auto& e : errors) all += e + "\n";
   return all;
 }
 
-TEST_F(MonsterChecks, TheFixtureKeepsEveryRuleAndTheGameLoadsIt) {
+// The line `entry` ("source:line") of its source.
+std::string SourceLine(const std::string& entry) {
+  const std::size_t line = std::stoul(entry.substr(entry.rfind(':') + 1));
+  const std::vector<std::string> lines = SplitLines(ReadAll(FileOf(entry)));
+  return line >= 1 && line <= lines.size() ? lines[line - 1] : "";
+}
+
+TEST_F(MonsterChecks, TheRealContentKeepsEveryRuleAndTheGameLoadsIt) {
   const auto errors = Check();
   EXPECT_TRUE(errors.empty()) << All(errors);
+  // The cases below work on exactly what the build made.
+  for (const char* name : {"Monsters.dat", "Uniks.dat", "Texts.dat", "MonInfo.dat", "Monsters.bmp",
+                           "Monsters.dat.map", "Uniks.dat.map", "Texts.dat.map", "MonInfo.dat.map"}) {
+    EXPECT_TRUE(ReadAll(Folder() / name) == ReadAll(kBuilt / name)) << name;
+  }
+  // A record's line is its header in the source, so a fault lands on it.
+  for (int n = 1; n <= kMonsterKindCount; ++n)
+    EXPECT_EQ(SourceLine(Resolve(c, KindAt(n))), "[kind." + std::to_string(n) + "]");
+  for (int u = 1; u <= kUniqueCount; ++u)
+    EXPECT_EQ(SourceLine(Resolve(c, UniqueAt(u))), "[unique." + std::to_string(u) + "]");
   // Nothing the checks let through is refused by the game's loader.
   test::TestGame tg;
   ASSERT_TRUE(tg.g().folder.WriteAtomic(kMonstersFile, ReadAll(Folder() / "Monsters.dat")));
@@ -362,274 +271,287 @@ TEST_F(MonsterChecks, WhileTheContentIsAbsentOnlyTheRequiredSwitchAsksForIt) {
     EXPECT_NE(all.find(file), std::string::npos) << all;
 }
 
-TEST_F(MonsterChecks, EachBrokenRuleIsReportedAtItsRecord) {
+// Line edits of the text files.
+void Edit(TextLines& t, const std::string& from, const std::string& to) {
+  const std::size_t i = t.Find(from);
+  ASSERT_LT(i, t.text.size()) << from;
+  t.text[i] = to;
+}
+// The lines of a MonInfo.dat section after its header, up to its "#".
+std::pair<std::size_t, std::size_t> Body(const TextLines& t, const std::string& header) {
+  std::size_t first = t.Find(header) + 1, end = first;
+  while (end < t.text.size() && t.text[end] != "#") ++end;
+  return {first, end};
+}
+
+TEST_F(MonsterChecks, EachBrokenRuleIsReportedAtItsSourceLine) {
+  // The kinds and uniques that show a rule: the goblin archer 9 (a bow, arrows,
+  // armour, a sword and potions carried), the goblin warrior 24 riding a
+  // wolf, the goblin shaman 21 (a fire bolt, a heal found by condition 10, a
+  // curse), the goblin shaman unique 23 with his special attack.
+  constexpr int kArcher = 9, kRider = 24, kShaman = 21, kSpecial = 23;
   const struct {
     const char* what;
-    const char* where;  // the start of the fault: "source:line:"
+    const char* source;  // the file the fault names
+    Place where;
     std::function<void(Content&)> breakIt;
     const char* says;
   } cases[] = {
       // Shape.
-      {"an empty name form", "monsters.toml:5:", [](Content& c) { c.K(5).Names[4] = ""; }, "name form 5 is empty"},
-      {"a gender past plural", "monsters.toml:5:", [](Content& c) { c.K(5).Gender = 4; }, "Gender 4"},
-      {"a kind on the player's side", "monsters.toml:5:", [](Content& c) { c.K(5).DefaultFraction = 1; },
+      {"an empty name form", "20-beasts.toml", KindAt(5), [](Content& c) { c.K(5).Names[4] = ""; },
+       "name form 5 is empty"},
+      {"a gender past plural", "30-undead.toml", KindAt(6), [](Content& c) { c.K(6).Gender = 4; }, "Gender 4"},
+      {"a kind on the player's side", "40-magic.toml", KindAt(64), [](Content& c) { c.K(64).DefaultFraction = 1; },
        "DefaultFraction 1"},
-      {"an unknown talk handler", "monsters.toml:5:", [](Content& c) { c.K(5).TalkHandler = "Boltun"; }, "\"Boltun\""},
-      {"experience past the sort's bound", "monsters.toml:5:", [](Content& c) { c.K(5).XPValue = 10000; },
+      {"an unknown talk handler", "10-folk.toml", KindAt(10), [](Content& c) { c.K(10).TalkHandler = "Boltun"; },
+       "\"Boltun\""},
+      {"experience past the sort's bound", "20-beasts.toml", KindAt(5), [](Content& c) { c.K(5).XPValue = 10000; },
        "XPValue 10000"},
-      {"a unique's experience too", "uniques.toml:3:", [](Content& c) { c.U(3).XPValue = 12000; }, "XPValue 12000"},
+      {"a unique's experience too", "uniques.toml", UniqueAt(3), [](Content& c) { c.U(3).XPValue = 12000; },
+       "XPValue 12000"},
       // Nothing stalls or divides by 0.
-      {"a free step", "monsters.toml:6:", [](Content& c) { c.K(6).MoveEC = 0; }, "MoveEC 0"},
-      {"no hit points", "monsters.toml:6:",
-       [](Content& c) {
-         c.K(6).HPBase = -40;
-       },
-       "HPBase + 4 x TO"},
-      {"blind", "monsters.toml:6:", [](Content& c) { c.K(6).Atr[7] = 0; }, "PE 0"},
-      {"a free attack", "monsters.toml:6:", [](Content& c) { c.K(6).Attacks[1].Speed = 0; }, "costs no energy"},
-      {"a free step after a unique's delta", "uniques.toml:4:", [](Content& c) { c.U(4).Deltas[7] = -1000; },
-       "MoveEC with its delta"},
-      {"no hit points after a unique's delta", "uniques.toml:4:", [](Content& c) { c.U(4).Deltas[1] = -100; },
+      {"a free step", "30-undead.toml", KindAt(6), [](Content& c) { c.K(6).MoveEC = 0; }, "MoveEC 0"},
+      {"no hit points", "30-undead.toml", KindAt(6),
+       [](Content& c) { c.K(6).HPBase = static_cast<Integer>(-4 * c.K(6).Atr[4]); }, "HPBase + 4 x TO is 0"},
+      {"blind", "30-undead.toml", KindAt(6), [](Content& c) { c.K(6).Atr[7] = 0; }, "PE 0"},
+      {"a free attack", "30-undead.toml", KindAt(6), [](Content& c) { c.K(6).Attacks[1].Speed = 0; },
+       "costs no energy"},
+      // The crow unique 4 on kind 3.
+      {"a free step after a unique's delta", "uniques.toml", UniqueAt(4),
+       [](Content& c) { c.U(4).Deltas[7] = static_cast<Integer>(-c.K(3).MoveEC); }, "MoveEC with its delta"},
+      {"no hit points after a unique's delta", "uniques.toml", UniqueAt(4),
+       [](Content& c) { c.U(4).Deltas[1] = static_cast<Integer>(-c.K(3).HPBase - 4 * c.K(3).Atr[4]); },
        "HPMax delta is below 1"},
-      {"blind after a unique's delta", "uniques.toml:4:", [](Content& c) { c.U(4).Deltas[12] = -10; },
-       "PE with its delta"},
-      {"a random group of one", "uniques.toml:4:", [](Content& c) { c.U(4).Flags = 8; }, "at least 2"},
-      {"a free special attack", "uniques.toml:4:",
-       [](Content& c) {
-         c.U(4).SpecialAttack = c.K(1).Attacks[1];
-         c.U(4).SpecialAttack.Speed = 0;
-         c.U(4).ReplaceAttack = 3;
-       },
-       "the special attack (code 100) costs no energy"},
+      {"blind after a unique's delta", "uniques.toml", UniqueAt(4),
+       [](Content& c) { c.U(4).Deltas[12] = static_cast<Integer>(-c.K(3).Atr[7]); }, "PE with its delta"},
+      {"a random group of one", "uniques.toml", UniqueAt(10), [](Content& c) { c.U(10).Deltas[11] = 1; },
+       "at least 2"},
+      {"a free special attack", "uniques.toml", UniqueAt(kSpecial),
+       [](Content& c) { c.U(kSpecial).SpecialAttack.Speed = 0; }, "the special attack (code 602) costs no energy"},
       // Attacks.
-      {"an unknown code", "monsters.toml:7:", [](Content& c) { c.K(7).Attacks[1].SubTipe = 15; }, "code 115"},
-      {"a summons of a group that is none", "monsters.toml:7:",
+      {"an unknown code", "20-beasts.toml", KindAt(7), [](Content& c) { c.K(7).Attacks[1].SubTipe = 15; },
+       "code 115"},
+      {"a summons of a group that is none", "20-beasts.toml", KindAt(16),
+       [](Content& c) { c.K(16).Attacks[3].SubTipe = 5; }, "code 605"},
+      {"a bolt drawn as the cursor", "10-folk.toml", KindAt(kShaman),
+       [](Content& c) { c.K(kShaman).Attacks[2].DType = 2; }, "damage type 2"},
+      {"a breath of no word", "20-beasts.toml", KindAt(30), [](Content& c) { c.K(30).Attacks[2].DType = 1; },
+       "(code 202) flies or breathes damage type 1"},
+      {"a shot without ammunition", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[14][1].Chance = 0; }, "total 0 %"},
+      {"ammunition not always there", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[14][1].Chance = 60; }, "total 60 %"},
+      {"bolts for a bow", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[14][1].Kind = 104; }, "cannot fire"},
+      {"arrows thrown by hand", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[13][1].Chance = 50; }, "is no thrown kind"},
+      {"a heal that cannot find its friend", "10-folk.toml", KindAt(kShaman),
+       [](Content& c) { c.K(kShaman).Attacks[3].CondCode[0] = 11; }, "needs such a term"},
+      {"a condition past the codes", "10-folk.toml", KindAt(kShaman),
+       [](Content& c) { c.K(kShaman).Attacks[3].CondCode[1] = 16; }, "condition 2 has code 16"},
+      {"a condition past the tests", "10-folk.toml", KindAt(kShaman),
+       [](Content& c) { c.K(kShaman).Attacks[3].CondTest[2] = 4; }, "condition 3 has test 4"},
+      {"an effect condition on no counter", "10-folk.toml", KindAt(kShaman),
        [](Content& c) {
-         c.K(7).Attacks[1].Tipe = 6;
-         c.K(7).Attacks[1].SubTipe = 5;
-       },
-       "code 605"},
-      {"a bolt drawn as the cursor", "monsters.toml:53:", [](Content& c) { c.K(kHealer).Attacks[3].DType = 2; },
-       "damage type 2"},
-      {"a breath of no word", "monsters.toml:7:",
-       [](Content& c) {
-         c.K(7).Attacks[1].Tipe = 2;
-         c.K(7).Attacks[1].SubTipe = 2;
-         c.K(7).Attacks[1].DType = 1;
-       },
-       "damage type 1"},
-      {"a shot without ammunition", "monsters.toml:7:", [](Content& c) { c.K(7).Attacks[1].Tipe = 2; },
-       "total 0 %"},
-      {"ammunition not always there", "monsters.toml:50:",
-       [](Content& c) { c.K(kShooter).Equipment[14][1].Chance = 60; }, "total 60 %"},
-      {"bolts for a bow", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[14][1].Kind = 104; },
-       "cannot fire"},
-      {"arrows thrown by hand", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[13][1].Chance = 50; },
-       "is no thrown kind"},
-      {"a heal that cannot find its friend", "monsters.toml:53:",
-       [](Content& c) { c.K(kHealer).Attacks[2].CondCode[0] = 11; }, "needs such a term"},
-      {"a condition past the codes", "monsters.toml:53:",
-       [](Content& c) { c.K(kHealer).Attacks[2].CondCode[1] = 16; }, "condition 2 has code 16"},
-      {"a condition past the tests", "monsters.toml:53:",
-       [](Content& c) { c.K(kHealer).Attacks[2].CondTest[2] = 4; }, "condition 3 has test 4"},
-      {"an effect condition on no counter", "monsters.toml:53:",
-       [](Content& c) {
-         c.K(kHealer).Attacks[2].CondCode[1] = 5;
-         c.K(kHealer).Attacks[2].CondValue[1] = 12;
+         c.K(kShaman).Attacks[3].CondCode[1] = 5;
+         c.K(kShaman).Attacks[3].CondValue[1] = 12;
        },
        "asks for effect 12"},
-      {"an on-hit id a strike does not know", "monsters.toml:7:", [](Content& c) { c.K(7).Attacks[1].HEff[1] = 7; },
-       "on-hit effect 1 is id 7"},
-      {"a self effect the monster does not know", "monsters.toml:53:",
+      {"an on-hit id a strike does not know", "20-beasts.toml", KindAt(7),
+       [](Content& c) { c.K(7).Attacks[1].HEff[1] = 7; }, "on-hit effect 1 is id 7"},
+      {"a self effect the monster does not know", "10-folk.toml", KindAt(kShaman),
        [](Content& c) {
-         c.K(kHealer).Attacks[2].SubTipe = 0;
-         c.K(kHealer).Attacks[2].HEff[0] = 30;
+         c.K(kShaman).Attacks[3].SubTipe = 0;
+         c.K(kShaman).Attacks[3].HEff[0] = 30;
        },
        "which the monster's Effect does not know"},
-      {"an effect on a foe nobody knows", "monsters.toml:53:",
-       [](Content& c) {
-         c.K(kHealer).Attacks[2].SubTipe = 2;
-         c.K(kHealer).Attacks[2].HEff[0] = 16;
-       },
-       "which the target's Effect does not know"},
+      {"an effect on a foe nobody knows", "10-folk.toml", KindAt(kShaman),
+       [](Content& c) { c.K(kShaman).Attacks[4].HEff[0] = 16; }, "which the target's Effect does not know"},
       // Equipment.
-      {"chances above 100 %", "monsters.toml:50:",
-       [](Content& c) {
-         c.K(kShooter).Equipment[3][2] = Fixed(111);
-       },
-       "slot 3 total 140 %"},
-      {"a ClassCode past the table", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[16][1].ClassCode = 25; },
-       "ClassCode 25"},
-      {"no count", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[16][1].CountMin = 0; },
+      {"chances above 100 %", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[3][2] = Fixed(111); }, "slot 3 total 130 %"},
+      {"a ClassCode past the table", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[16][1].ClassCode = 25; }, "ClassCode 25"},
+      {"no count", "10-folk.toml", KindAt(kArcher), [](Content& c) { c.K(kArcher).Equipment[16][1].CountMin = 0; },
        "1 <= CountMin <= CountMax"},
-      {"a worn stack", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[3][1].CountMax = 2; },
-       "worn slot 3: its count must be 1"},
-      {"a helmet worn as armour", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[3][1].Kind = 113; },
-       "which slot 3 cannot hold"},
-      {"a random class with nothing in its window", "monsters.toml:50:",
+      {"a worn stack", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[3][1].CountMax = 2; }, "worn slot 3: its count must be 1"},
+      {"a helmet worn as armour", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[3][1].Kind = 113; }, "which slot 3 cannot hold"},
+      {"a random class with nothing in its window", "10-folk.toml", KindAt(kShaman),
        [](Content& c) {
-         c.K(kShooter).Equipment[16][1].LevelMin = 200;
-         c.K(kShooter).Equipment[16][1].LevelMax = 210;
+         c.K(kShaman).Equipment[17][1].LevelMin = 200;
+         c.K(kShaman).Equipment[17][1].LevelMax = 210;
        },
        "would take another class"},
-      {"a random draw of any class into a worn slot", "monsters.toml:50:",
-       [](Content& c) { c.K(kShooter).Equipment[5][1] = GearEntry{10, 0, 0, 1, 1, 1, 5, 0, 0, 0}; },
+      {"a random draw of any class into a worn slot", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[5][1] = GearEntry{10, 0, 0, 1, 1, 1, 5, 0, 0, 0}; },
        "draws an item of any class"},
-      {"a random draw that may not fit", "monsters.toml:50:",
-       [](Content& c) { c.K(kShooter).Equipment[12][1] = GearEntry{10, 0, 2, 1, 1, 1, 5, 0, 0, 0}; },
+      {"a random draw that may not fit", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[12][1] = GearEntry{10, 0, 2, 1, 1, 1, 5, 0, 0, 0}; },
        "which slot 12 cannot hold"},
-      {"no such material", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[6][1].Material = 58; },
-       "Material 58"},
-      {"a prefix off its list", "monsters.toml:50:", [](Content& c) { c.K(kShooter).Equipment[6][1].Prefix = 201; },
-       "Prefix 201 is not on its list"},
-      {"a two-handed weapon and a shield", "monsters.toml:50:",
-       [](Content& c) {
-         c.K(kShooter).Equipment[6][1] = Fixed(73);
-         c.K(kShooter).Equipment[7][1] = Fixed(25);
-       },
-       "two-handed weapon while slot 7"},
-      {"a unique's worn stack", "uniques.toml:5:",
-       [](Content& c) {
-         c.U(5).Items[1] = Fixed(111, 2);
-       },
+      {"no such material", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[6][1].Material = 58; }, "Material 58"},
+      {"a prefix off its list", "10-folk.toml", KindAt(kArcher),
+       [](Content& c) { c.K(kArcher).Equipment[6][1].Prefix = 201; }, "Prefix 201 is not on its list"},
+      {"a two-handed weapon and a shield", "10-folk.toml", KindAt(kRider),
+       [](Content& c) { c.K(kRider).Equipment[6][1].Kind = 73; }, "two-handed weapon while slot 7"},
+      {"a unique's worn stack", "uniques.toml", UniqueAt(5), [](Content& c) { c.U(5).Items[2].CountMax = 2; },
        "worn slot 3: its count must be 1"},
       // Uniques.
-      {"a base kind past the table", "uniques.toml:5:", [](Content& c) { c.U(5).BaseKind = 109; }, "BaseKind 109"},
-      {"a special attack replacing nothing", "uniques.toml:5:",
-       [](Content& c) {
-         c.U(5).SpecialAttack = c.K(1).Attacks[1];
-         c.U(5).ReplaceAttack = 0;
-       },
-       "ReplaceAttack must name"},
-      {"ReplaceAttack without an attack", "uniques.toml:5:", [](Content& c) { c.U(5).ReplaceAttack = 3; },
+      {"a base kind past the table", "uniques.toml", UniqueAt(5), [](Content& c) { c.U(5).BaseKind = 109; },
+       "BaseKind 109"},
+      {"a special attack replacing nothing", "uniques.toml", UniqueAt(kSpecial),
+       [](Content& c) { c.U(kSpecial).ReplaceAttack = 0; }, "ReplaceAttack must name"},
+      {"ReplaceAttack without an attack", "uniques.toml", UniqueAt(22), [](Content& c) { c.U(22).ReplaceAttack = 3; },
        "ReplaceAttack must be 0"},
-      {"a special attack over the extra effects", "uniques.toml:5:",
-       [](Content& c) {
-         c.U(5).SpecialAttack = c.K(1).Attacks[1];
-         c.U(5).ReplaceAttack = 1;
-         c.U(5).HEff[0] = 15;
-         c.U(5).HCh[0] = 50;
-       },
-       "would wipe them"},
-      {"a special attack past the kind's list", "uniques.toml:5:",
-       [](Content& c) {
-         c.U(5).SpecialAttack = c.K(1).Attacks[1];
-         c.U(5).ReplaceAttack = 8;
-       },
-       "never used"},
-      {"an extra effect a strike does not know", "uniques.toml:5:", [](Content& c) { c.U(5).HEff[1] = 9; },
+      // The bear 26 carries its extra effect on weapon slot 0.
+      {"a special attack over the extra effects", "uniques.toml", UniqueAt(26),
+       [](Content& c) { c.U(26).ReplaceAttack = 1; }, "would wipe them"},
+      {"a special attack past the kind's list", "uniques.toml", UniqueAt(kSpecial),
+       [](Content& c) { c.U(kSpecial).ReplaceAttack = 8; }, "never used"},
+      {"an extra effect a strike does not know", "uniques.toml", UniqueAt(11), [](Content& c) { c.U(11).HEff[1] = 9; },
        "extra on-hit effect 1 is id 9"},
-      {"a section with too few lines", "80-uniques.txt:", [](Content& c) { c.shortSections.insert(6); },
-       "holds 1 name lines; unique 6 reads 2"},
-      {"a name line of three forms", "80-uniques.txt:",
-       [](Content& c) { c.nameLines[6] = "Клык, Клыка, Клыку"; }, "not 3"},
-      {"a name form too long", "80-uniques.txt:",
-       [](Content& c) { c.nameLines[6] = "Клык, Клыка, Клыку, Клыкоооооооооооооооооом"; }, "at most 20 fit"},
-      {"a name section nobody wrote", "uniques.toml:6:", [](Content& c) { c.U(6).SectionKey = "NOSUCH"; },
+      // The rat unique 1 and its two names.
+      {"a section with too few lines", "80-uniques.txt", TextAt("[U_RAT]"),
+       [](Content& c) {
+         // The second name and the section's end go, so that the next header follows.
+         const std::size_t at = c.texts.Find("Пискун, Пискуна, Пискуну, Пискуном");
+         ASSERT_LT(at + 1, c.texts.text.size());
+         ASSERT_EQ(c.texts.text[at + 1], "#");
+         c.texts.Erase(at);
+         c.texts.Erase(at);
+       },
+       "holds 1 name lines; unique 1 reads 2"},
+      {"a name line of three forms", "80-uniques.txt", TextAt("Шмыг, Шмыга, Шмыгу, Шмыгом"),
+       [](Content& c) { Edit(c.texts, "Шмыг, Шмыга, Шмыгу, Шмыгом", "Шмыг, Шмыга, Шмыгу"); }, "not 3"},
+      {"a name form too long", "80-uniques.txt", TextAt("Шмыг, Шмыга, Шмыгу, Шмыгом"),
+       [](Content& c) {
+         Edit(c.texts, "Шмыг, Шмыга, Шмыгу, Шмыгом", "Шмыг, Шмыга, Шмыгу, Шмыгоооооооооооооооооом");
+       },
+       "at most 20 fit"},
+      {"a name section nobody wrote", "uniques.toml", UniqueAt(6), [](Content& c) { c.U(6).SectionKey = "NOSUCH"; },
        "no section [NOSUCH]"},
       // Links.
-      {"a follower past the table", "monsters.toml:9:", [](Content& c) { c.K(9).FollowerKind = 109; },
-       "FollowerKind 109"},
-      {"a summoned kind only a script makes", "monsters.toml:98:",
-       [](Content& c) {
-         c.K(98).Level = 200;
-         c.K(98).Frequency = 0;
-         c.U(36).BaseKind = 98;
-       },
+      {"a follower past the table", "10-folk.toml", KindAt(kShaman),
+       [](Content& c) { c.K(kShaman).FollowerKind = 109; }, "FollowerKind 109"},
+      // The town's priest 36 on the kind of spell 53: it becomes a kind only a script makes.
+      {"a summoned kind only a script makes", "40-magic.toml", KindAt(98), [](Content& c) { c.U(36).BaseKind = 98; },
        "is called by spell 53"},
-      {"a scripted alternative", "monsters.toml:9:", [](Content& c) { c.K(9).AltKind = 18; },
+      {"a scripted alternative", "10-folk.toml", KindAt(8), [](Content& c) { c.K(8).AltKind = 18; },
        "AltKind 18 is a kind only a script makes"},
-      {"a rider without its picture", "monsters.toml:51:", [](Content& c) { c.K(kRider).OverlayImage = 0; },
-       "no riding picture"},
+      {"a rider without its picture", "10-folk.toml", KindAt(kRider),
+       [](Content& c) { c.K(kRider).OverlayImage = 0; }, "rides kind 14 but has no riding picture"},
       // Pictures and descriptions.
-      {"a picture on a mask", "monsters.toml:10:", [](Content& c) { c.K(10).Image = 421; }, "must be an even tile"},
-      {"a picture on the player's", "monsters.toml:10:", [](Content& c) { c.K(10).Image = 228; },
+      {"a picture on a mask", "10-folk.toml", KindAt(10), [](Content& c) { c.K(10).Image = 339; },
+       "Image 339 must be an even tile"},
+      {"a picture on the player's", "10-folk.toml", KindAt(10), [](Content& c) { c.K(10).Image = 228; },
        "on the player's pictures"},
-      {"a picture nobody drew", "uniques.toml:7:", [](Content& c) { c.undrawn.insert(c.U(7).Image); },
+      {"a riding picture on the player's", "10-folk.toml", KindAt(kRider),
+       [](Content& c) { c.K(kRider).OverlayImage = 230; }, "OverlayImage 230 lies on the player's pictures"},
+      {"a picture nobody drew", "uniques.toml", UniqueAt(7), [](Content& c) { c.undrawn.insert(c.U(7).Image); },
        "has no picture drawn"},
-      {"a description without its end", "moninfo/fixture.txt:19:",
-       [](Content& c) { Replace(c.moninfo, "[7]\nОписание.\n#\n", "[7]\nОписание.\n"); }, "is not ended by \"#\""},
-      {"an empty description", "moninfo/fixture.txt:19:",
-       [](Content& c) { Replace(c.moninfo, "[7]\nОписание.\n", "[7]\n\n"); }, "describes nothing"},
-      {"a section of no kind", "moninfo/fixture.txt:22:", [](Content& c) { Replace(c.moninfo, "[8]", "[08]"); },
-       "section [08] of MonInfo.dat names no kind"},
-      {"a kind without a description", "moninfo: ", [](Content& c) { Replace(c.moninfo, "[8]", "[0]"); },
-       "no description of kind 8"},
-      // What the Parts fix.
-      {"a scripted kind drawn at random", "monsters.toml:107:", [](Content& c) { c.K(107).Frequency = 1; },
-       "made only by a script"},
-      {"a person's kind below the scripted levels", "monsters.toml:100:", [](Content& c) { c.K(100).Level = 5; },
-       "made only by a script"},
-      {"a scripted kind with an alternative fraction", "monsters.toml:81:",
-       [](Content& c) { c.K(81).AltFractionChance = 10; }, "made only by a script"},
-      {"a goblin that does not talk", "monsters.toml:24:", [](Content& c) { c.K(24).TalkHandler = "NoAns"; },
-       "talks through \"Chukcha\""},
-      {"the villager out of the peaceful folk", "monsters.toml:27:", [](Content& c) { c.K(27).DefaultFraction = 4; },
-       "DefaultFraction 2"},
-      {"the living door in a group", "monsters.toml:18:", [](Content& c) { c.K(18).TraitBits = 0x1000; },
-       "no group class"},
-      {"the catacomb soldiers alone", "monsters.toml:11:", [](Content& c) { c.K(11).TraitBits = 0; },
-       "needs a group class"},
-      {"the stinking creature without its stench", "monsters.toml:106:", [](Content& c) { c.K(106).TraitBits = 0; },
-       "TraitBits 65536"},
-      {"a devil that is no demon", "monsters.toml:79:", [](Content& c) { c.K(79).ClassBits = 0; }, "ClassBits need 8"},
-      {"a devil at peace with the village", "monsters.toml:93:", [](Content& c) { c.K(93).DefaultFraction = 8; },
-       "hostile to the player and to the village"},
-      {"the camp's own goblin at peace", "monsters.toml:8:", [](Content& c) { c.K(8).DefaultFraction = 2; },
-       "must be hostile to the player"},
-      {"an animal with no will", "monsters.toml:12:",
+      // The hawk's description, [7].
+      {"a description without its end", "20-beasts.txt", InfoAt("[7]"),
+       [](Content& c) { c.moninfo.Erase(Body(c.moninfo, "[7]").second); }, "is not ended by \"#\""},
+      {"an empty description", "20-beasts.txt", InfoAt("[7]"),
        [](Content& c) {
-         c.K(12).ClassBits = 2;
-         c.K(12).Atr[2] = 0;
+         const auto [first, end] = Body(c.moninfo, "[7]");
+         ASSERT_LT(first, end);
+         for (std::size_t i = first; i < end; ++i) c.moninfo.text[i] = " ";
        },
+       "describes nothing"},
+      {"a section of no kind", "10-folk.txt", InfoAt("[8]"), [](Content& c) { Edit(c.moninfo, "[8]", "[08]"); },
+       "section [08] of MonInfo.dat names no kind"},
+      {"a kind without a description", "moninfo", InfoFolder(), [](Content& c) { Edit(c.moninfo, "[8]", "[0]"); },
+       "no description of kind 8"},
+      // What the scripts fix.
+      {"a scripted kind drawn at random", "40-magic.toml", KindAt(107), [](Content& c) { c.K(107).Frequency = 1; },
+       "made only by a script"},
+      // Kind 42 is the traders' (uniques 17 and 18).
+      {"a person's kind below the scripted levels", "10-folk.toml", KindAt(42), [](Content& c) { c.K(42).Level = 5; },
+       "made only by a script"},
+      {"a scripted kind with an alternative fraction", "30-undead.toml", KindAt(81),
+       [](Content& c) { c.K(81).AltFractionChance = 10; }, "made only by a script"},
+      {"a goblin that does not talk", "10-folk.toml", KindAt(kRider),
+       [](Content& c) { c.K(kRider).TalkHandler = "NoAns"; }, "talks through \"Chukcha\""},
+      {"the villager out of the peaceful folk", "10-folk.toml", KindAt(27),
+       [](Content& c) { c.K(27).DefaultFraction = 4; }, "DefaultFraction 2"},
+      {"the living door in a group", "40-magic.toml", KindAt(18), [](Content& c) { c.K(18).TraitBits |= 0x1000; },
+       "no group class"},
+      {"the tomb's golems in a group", "30-undead.toml", KindAt(76), [](Content& c) { c.K(76).TraitBits |= 0x800; },
+       "no group class"},
+      {"the catacomb soldiers alone", "30-undead.toml", KindAt(11),
+       [](Content& c) { c.K(11).TraitBits &= ~Long{0x1800}; }, "needs a group class"},
+      {"the stinking creature without its stench", "20-beasts.toml", KindAt(106),
+       [](Content& c) { c.K(106).TraitBits &= ~Long{65536}; }, "TraitBits 65536"},
+      {"a devil that is no demon", "40-magic.toml", KindAt(79), [](Content& c) { c.K(79).ClassBits &= ~Long{8}; },
+       "ClassBits need 8"},
+      {"a devil at peace with the village", "40-magic.toml", KindAt(93),
+       [](Content& c) { c.K(93).DefaultFraction = 8; }, "hostile to the player and to the village"},
+      {"the camp's own goblin at peace", "10-folk.toml", KindAt(8), [](Content& c) { c.K(8).DefaultFraction = 2; },
+       "must be hostile to the player"},
+      {"an animal with no will", "10-folk.toml", KindAt(2), [](Content& c) { c.K(2).Atr[2] = 0; },
        "WI must be at least 1"},
-      {"a placed unique drawn at random", "uniques.toml:35:", [](Content& c) { c.U(35).Level = 7; },
+      {"a placed unique drawn at random", "uniques.toml", UniqueAt(35), [](Content& c) { c.U(35).Level = 7; },
        "Level >= 200"},
-      {"a placed unique with a group", "uniques.toml:29:", [](Content& c) { c.U(29).Deltas[11] = 4; },
+      {"a placed unique with a group", "uniques.toml", UniqueAt(29), [](Content& c) { c.U(29).Deltas[11] = 4; },
        "comes alone"},
-      {"a story unique of two names", "uniques.toml:43:", [](Content& c) { c.U(43).VariantCount = 2; },
+      {"a story unique of two names", "uniques.toml", UniqueAt(43), [](Content& c) { c.U(43).VariantCount = 2; },
        "one name variant"},
-      {"a random unique never drawn", "uniques.toml:1:", [](Content& c) { c.U(1).Weight = 0; }, "Weight above 0"},
-      {"too few random uniques about a level", "uniques.toml: ",
+      {"a random unique never drawn", "uniques.toml", UniqueAt(1), [](Content& c) { c.U(1).Weight = 0; },
+       "Weight above 0"},
+      {"too few random uniques about a level", "uniques.toml", UniquesFile(),
        [](Content& c) {
          for (int u = 1; u <= kUniqueCount; ++u)
-           if (!IsPlaced(u) && c.U(u).Level <= 3) c.U(u).Level = 5;
+           if (c.U(u).Level <= 3) c.U(u).Level = 5;
        },
        "monster level 1 has 0 random uniques"},
-      {"the hunter on another kind", "uniques.toml:20:", [](Content& c) { c.U(20).BaseKind = 64; },
+      {"the hunter on another kind", "uniques.toml", UniqueAt(20), [](Content& c) { c.U(20).BaseKind = 64; },
        "is built on kind 32"},
-      {"the necromancer's kind for another", "uniques.toml:44:", [](Content& c) { c.U(44).BaseKind = 81; },
+      {"the necromancer's kind for another", "uniques.toml", UniqueAt(44), [](Content& c) { c.U(44).BaseKind = 81; },
        "kind 81 is another unique's own"},
-      {"a villager of the wrong fraction", "uniques.toml:19:", [](Content& c) { c.K(102).DefaultFraction = 3; },
-       "its kind's DefaultFraction is 2"},
-      {"a speaker of a misspelt name", "uniques.toml:15:",
-       [](Content& c) { c.nameLines[15] = "Бранус, Браннуса, Браннусу, Браннусом"; }, "reads \"Браннус\""},
-      {"the trader's kind misnamed", "uniques.toml:17:", [](Content& c) { c.K(100).Names[0] = "купец"; },
+      // The elder Браннус (19) on kind 43, the farmer (15) on kind 44.
+      {"a villager of the wrong fraction", "uniques.toml", UniqueAt(19),
+       [](Content& c) { c.K(43).DefaultFraction = 3; }, "its kind's DefaultFraction is 2"},
+      {"a speaker of a misspelt name", "uniques.toml", UniqueAt(19),
+       [](Content& c) {
+         Edit(c.texts, "Браннус, Браннуса, Браннусу, Браннусом", "Бранус, Браннуса, Браннусу, Браннусом");
+       },
+       "reads \"Браннус\""},
+      {"the trader's kind misnamed", "uniques.toml", UniqueAt(17), [](Content& c) { c.K(42).Names[0] = "купец"; },
        "named \"торговец\""},
-      {"two shopkeepers in the village", "uniques.toml:19:", [](Content& c) { c.K(102).TalkHandler = "Starosta"; },
+      {"two elders in the village", "uniques.toml", UniqueAt(19), [](Content& c) { c.K(44).TalkHandler = "Starosta"; },
        "talks like unique 15"},
-      {"the town's priest silent", "uniques.toml:36:", [](Content& c) { c.K(105).TalkHandler = "NoAns"; },
+      {"the town's priest silent", "uniques.toml", UniqueAt(36), [](Content& c) { c.K(46).TalkHandler = "NoAns"; },
        "talks through \"Priest\""},
-      {"the ghost named kind first", "uniques.toml:16:", [](Content& c) { c.U(16).Flags = 0; }, "needs flag 1"},
-      {"the witch at peace", "uniques.toml:35:", [](Content& c) { c.K(kWitchKind).DefaultFraction = 2; },
+      {"the ghost named kind first", "uniques.toml", UniqueAt(16), [](Content& c) { c.U(16).Flags &= ~Long{1}; },
+       "needs flag 1"},
+      // The witch (35) on kind 50, the demon mage (29) on kind 51.
+      {"the witch at peace", "uniques.toml", UniqueAt(35), [](Content& c) { c.K(50).DefaultFraction = 2; },
        "hostile to the player"},
-      {"the demon mage without hands", "uniques.toml:29:", [](Content& c) { c.K(kMageKind).ClassBits = 0; },
+      {"the demon mage without hands", "uniques.toml", UniqueAt(29), [](Content& c) { c.K(51).ClassBits &= ~Long{1}; },
        "ClassBits need 1"},
-      {"the demon mage's amulet slot taken", "uniques.toml:29:",
-       [](Content& c) { c.K(kMageKind).Equipment[2][1] = Fixed(202); }, "slot 2 stays free"},
-      {"the demon mage's hand taken by his items", "uniques.toml:29:", [](Content& c) { c.U(29).Items[1] = Fixed(12); },
-       "may fill slot 6"},
+      {"the demon mage's amulet slot taken", "uniques.toml", UniqueAt(29),
+       [](Content& c) { c.K(51).Equipment[2][1] = Fixed(202); }, "slot 2 stays free"},
+      {"the demon mage's hand taken by his items", "uniques.toml", UniqueAt(29),
+       [](Content& c) { c.U(29).Items[4] = Fixed(12); }, "may fill slot 6"},
   };
+  const Content& real = Real();
   for (const auto& cs : cases) {
     SCOPED_TRACE(cs.what);
-    const Content kept = c;
+    const std::string where = Resolve(real, cs.where);
+    ASSERT_FALSE(where.empty());
+    const std::string file = cs.where.of == Place::kInfoFolder || cs.where.of == Place::kUniquesFile ? where
+                                                                                                      : FileOf(where);
+    EXPECT_EQ(fs::path(file).filename().string(), cs.source) << where;
     cs.breakIt(c);
     const auto errors = Check();
-    c = kept;
+    c = real;
     const auto hit = std::find_if(errors.begin(), errors.end(), [&](const std::string& e) {
-      return e.find(cs.says) != std::string::npos && e.rfind(cs.where, 0) == 0;
+      return e.find(cs.says) != std::string::npos && e.rfind(where + ": ", 0) == 0;
     });
-    EXPECT_NE(hit, errors.end()) << All(errors);
+    EXPECT_NE(hit, errors.end()) << "at " << where << "\n" << All(errors);
   }
 }
 
