@@ -39,9 +39,31 @@ TEST_F(SpellReports, HitSentences) {
     Long f;
     std::vector<Single> draws;
     Lines lines;
+    Integer seen = 1;
+    Byte gender = 0;
   };
   const std::vector<Case> cases = {
       {1, 5, 7, 12, 0, {}, {"Огненный шар попал в гоблина, (|b12|q)"}},
+      // Unseen, the target is "кого-то"; the withstanding phrase names it anyway.
+      {1, 5, 7, 12, 0, {}, {"Огненный шар попал в кого-то, (|b12|q)"}, 0},
+      {1, 5, 7, 0, 0, {}, {"Огненный шар попал в кого-то, но тот выдержал жгучее пламя."}, 0},
+      {2, 5, -1, 5, 0, {}, {}},  // a wand's ray on the player below T 3: nothing, no draw
+      {12, 4, -1, 5, 0, {}, {"Тебя ударило магической энергией!"}},
+      {12, 5, -1, 5, 0, {}, {"Тебя обожгло!"}},
+      {12, 6, -1, 5, 0, {}, {"Тебя обдало холодом!"}},
+      {12, 7, -1, 5, 0, {}, {"Тебя ударило током!"}},
+      {12, 8, -1, 5, 0, {}, {"Тебя обожгло кислотой!"}},
+      {12, 9, -1, 5, 0, {}, {"Тебя обожгло святым пламенем!"}},
+      {12, 10, -1, 5, 0, {}, {"Тебя ударило тёмной энергией!"}},
+      {13, 5, -1, 0, 0, {0.99f}, {"Струя огня пролетает сквозь тебя, но ты выдержал жгучее пламя."}},
+      {13, 5, -1, 0, 0, {0.5f}, {"Струя огня задевает тебя, но ты выдержала жгучее пламя."}, 1, 1},
+      {3, 5, -1, 4, 0, {}, {"Ты окружен языками жаркого пламени!"}},
+      {14, 6, -1, 0, 0, {}, {"Ты окружена облаком ледяного воздуха и острых ледяных игл!", "Ты выдержала холод."}, 1, 1},
+      {14, 7, -1, 0, 0, {}, {"Ты окружен мощными электрическими разрядами!", "Ты выдержал удар током."}},
+      {6, 5, -1, 0, 0, {}, {"Ты не обратил внимания на пылающую дымку."}},
+      {6, 5, -1, 0, 0, {}, {"Ты не обратила внимания на пылающую дымку."}, 1, 1},
+      {6, 5, 7, 4, 0, {}, {"Пылающая дымка обжигает гоблина!"}},
+      {6, 5, 7, 4, 0, {}, {"Пылающая дымка обжигает кого-то!"}, 0},
       {1, 6, 7, 3, 0, {}, {"Сфера ледяного воздуха попала в гоблина, (|b3|q)"}},
       {12, 7, 7, 3, 0, {}, {"Шаровая молния попала в гоблина, (|b3|q)"}},
       {1, 2, -1, 5, 0, {}, {}},  // a bolt on the player below T 3: nothing
@@ -63,10 +85,13 @@ TEST_F(SpellReports, HitSentences) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.tipe} << "/" << int{c.sub} << " on " << c.target);
     Slot(c.tipe, c.sub);
+    g.combat.TargetSeen = c.seen;
+    p.Gender = c.gender;
     for (Single d : c.draws) g.rng.Script({d});
+    const auto draws = g.rng.Draws();
     p.Weapon_Hit(c.target, c.tipe, c.sub, c.damage, c.f);
     EXPECT_EQ(Log(), c.lines);
-    EXPECT_TRUE(g.rng.ScriptEmpty());
+    EXPECT_EQ(g.rng.Draws() - draws, c.draws.size());
     EXPECT_EQ(p.Weapon.CW, 3);
   }
 }
@@ -100,6 +125,20 @@ TEST_F(SpellReports, AbilityPracticeFromMemoryAndFromABook) {
   p.Weapon_Hit(-1, 13, 4, 6, 0);
   EXPECT_EQ(g.records.SkillTable[20].Practice, 12);  // half the rate, skill 20
   EXPECT_EQ(g.records.SkillTable[22].Practice, 23);
+  // The other ability codes print nothing but train all the same.
+  g.effects.ItemP = 0;
+  Log();
+  for (Byte T : {Byte{17}, Byte{18}, Byte{19}}) {
+    SCOPED_TRACE(int{T});
+    g.records.SkillTable[22].Practice = 0;
+    Slot(T, 0);
+    const auto draws = g.rng.Draws();
+    p.Weapon_Hit(7, T, 0, 9, 0);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(g.rng.Draws(), draws);
+    EXPECT_EQ(g.records.SkillTable[22].Practice, 28);  // RoundEven(3 x 9.4868)
+  }
+  g.records.SkillTable[22].Practice = 23;
   // An ability training no skill trains nothing.
   g.records.AbilityTable[10].Skill = 0;
   g.effects.ItemP = 0;
