@@ -160,6 +160,23 @@ TEST_F(MonstersDataTest, RandomDrawsReachEveryLevelAndNeverAPlacedUnique) {
   }
 }
 
+// A closed door stops every walker but those that work a latch: without
+// them no monster would ever leave a room whose door has swung shut.
+TEST_F(MonstersDataTest, HumanoidsWorkDoorLatches) {
+  int openers = 0;
+  for (Integer kind = 1; kind <= kMonsterKindCount; ++kind) {
+    const MonsterKind& k = g.content.MonsterKinds.kinds[static_cast<std::size_t>(kind)];
+    const bool opens = (k.TraitBits & 257) == 257;
+    if ((k.ClassBits & 1) != 0) {
+      EXPECT_TRUE(opens) << "kind " << kind;
+    } else if ((k.ClassBits & 2) != 0) {
+      EXPECT_FALSE(opens) << "kind " << kind;
+    }
+    openers += opens ? 1 : 0;
+  }
+  EXPECT_GE(openers, 30);
+}
+
 TEST_F(MonstersDataTest, EveryKindHasADescription) {
   for (Integer kind = 1; kind <= kMonsterKindCount; ++kind) {
     SCOPED_TRACE(testing::Message() << "kind " << kind);
