@@ -179,7 +179,7 @@ struct MonsterWeaponReports : MonsterReports {
 };
 
 // A blow with a wielded weapon names it, from the first two slots only; a
-// critical arrow piercing a scaled hide tells both in the Part's order.
+// critical arrow piercing a scaled hide tells both in its own order.
 TEST_F(MonsterWeaponReports, HitSentencesWithWeaponsAndArrows) {
   struct Case {
     const char* name;
