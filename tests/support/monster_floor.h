@@ -19,6 +19,10 @@ struct MonsterFloor : MonsterGame {
   void SetUp() override {
     MonsterGame::SetUp();
     g.player.Atr(kAtrPE, kAtrBase, 50);  // sight 10
+    OpenFloor();
+  }
+  // The starting level: an open room, the player at (30, 8).
+  void OpenFloor() {
     Map({
         "#########################################",
         "#.......................................#",
