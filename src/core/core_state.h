@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/points.h"
 #include "platform/types.h"
 
 namespace mv {
@@ -101,6 +102,16 @@ struct CoreState {
   std::array<Integer, 109> KillCounts{};
   // The ability bound to each digit key 0..9; 0 none.
   std::array<Integer, 10> Hotkeys{};
+
+  // Built once per run by InitTables.
+  // Abilities 1..74 by level within kind, as the ability list shows them.
+  std::array<Integer, 75> AbilityOrder{};
+  // The blessing values weighted blessing rolls draw over (cursed, uncursed, blessed).
+  IdList BlessingValues;
+  // Monster kinds 1..108 and uniques 1..52 by ascending experience value,
+  // the order the end-of-game record lists kills in.
+  IdList MonsterKindsByXP;
+  IdList UniquesByXP;
 };
 
 // A name as the 50-character fields hold it: cut or padded with blanks.

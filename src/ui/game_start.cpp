@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "combat/monster_tables.h"
 #include "content/archive.h"
+#include "content/item_kinds.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/init_tables.h"
 #include "player/player.h"
 #include "ui/view.h"
 #include "world/map.h"
@@ -19,8 +22,6 @@ namespace {
 // The start of the world map.
 constexpr Integer kStartX = 4;
 constexpr Integer kStartY = 20;
-// Material lore, whose learning base a new character sets apart from the rest.
-constexpr int kSkillMatLore = 22;
 
 // The unpacked files read once at the start; the rest stay until shut-down.
 const std::vector<std::string> kReadOnceFiles = {"Features.bmp", "Items.bmp",    "Monsters.bmp",
@@ -53,7 +54,6 @@ void StartCharacter(Game& g) {
   p.Hunger(490);
   p.ManaRate = 100;
   p.ExpFromAlly = 0.5f;
-  g.records.SkillTable[kSkillMatLore].Base = 1500;
 }
 
 // The counters' setters given 0 write their labels.
@@ -81,9 +81,6 @@ bool StartNewGame(Game& g) {
   if (p.Name.empty()) p.Name = "Странник";
   p.Class = kFirstClass;
   p.Race = kFirstRace;
-  // The traps' attack object and its reports, until the content tables make it.
-  MakeTrap(g);
-
   if (ui.Field != nullptr) {
     ui.Field->Image().Fill(0);
     ui.Field->Refresh();
@@ -92,11 +89,17 @@ bool StartNewGame(Game& g) {
   std::vector<std::string> unpacked;
   if (!UnpackDataArchive(g, ui.DataArchivePath, &unpacked)) return false;
   const bool sheets = LoadTileSheets(g);
+  const bool kinds = sheets && LoadItemKinds(g);
+  if (kinds) DrawAppearances(g);
+  const bool monsters = kinds && LoadMonsterTables(g);
   DeleteUnpackedFiles(g, kReadOnceFiles);
-  if (!sheets) {
+  if (!monsters || !InitTables(g)) {
+    FreeTileSheets(g);
     DeleteUnpackedFiles(g, unpacked);
     return false;
   }
+  // The content tables made the trap's attack object; its reports are the windows'.
+  MakeTrap(g);
   p.Image = PlayerImageFor(p.Class, p.Race);
   StartCharacter(g);
   if (!EnterWorldMap(g)) {

@@ -110,6 +110,8 @@ struct UiState {
   // The corners of a bouncing ray (x1, y1, x2, y2, ... from element 1) and
   // the colour it is drawn in (red in the low byte), set by whoever fires it.
   IdList RayPath;
+  // The pile slots marked in a several-item choice of the inventory window.
+  IdList MarkedItems;
   Long RayColor = 0;
   // The traps' attack object (one slot), made with its reports at the game start.
   std::unique_ptr<Destroyer> Trap;

@@ -87,6 +87,12 @@ TEST_F(GameStartTest, ANewGameShowsTheWorldMapWithThePlayerAtItsStart) {
   EXPECT_FLOAT_EQ(p.APMod, 1.0f);
   EXPECT_FLOAT_EQ(p.ExpFromAlly, 0.5f);
   EXPECT_EQ(g.records.SkillTable[22].Base, 1500);
+  // The content tables were built, and the trap reports through the window.
+  EXPECT_EQ(g.core.QuestState[19], 3);
+  EXPECT_EQ(g.core.UniquesByXP.UBound(), 52);
+  EXPECT_EQ(g.player.Pack.Capacity(), 600);
+  ASSERT_NE(ui.Trap, nullptr);
+  EXPECT_TRUE(static_cast<bool>(ui.Trap->Hit));
   EXPECT_EQ(ui.HPText->Caption(), "0(0)");
   EXPECT_EQ(ui.MoneyText->Caption(), "0$");
   EXPECT_EQ(ui.HPDrainText->Caption(), "{ 0 }");
@@ -132,6 +138,10 @@ TEST_F(GameStartTest, AStartThatCannotReadItsDataSaysSoAndRunsNoGame) {
       {"no archive", {}, true, "Data.mrv"},
       {"no monster sheet", {"Monsters.bmp"}, false, "monsters.bmp"},
       {"no maps", {"Places.dat"}, false, "Places.dat"},
+      {"no item kinds", {"Items.dat"}, false, "Items.dat"},
+      {"no uniques", {"Uniks.dat"}, false, "Uniks.dat"},
+      {"no texts", {"Texts.dat"}, false, "Texts.dat"},
+      {"no affixes", {"Affixes.dat"}, false, "Affixes.dat"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
