@@ -367,5 +367,39 @@ TEST(NewCharacterTest, StartValuesByRace) {
   }
 }
 
+// What the class rules add, seen against the same class with another choice.
+TEST(NewCharacterTest, ClassRulesFollowTheChoices) {
+  auto level = [](int cls, Byte weapon, Byte missile, int skill) {
+    NewCharacter nc(cls, 1, weapon, missile);
+    EXPECT_TRUE(nc.ok);
+    nc.Make();
+    return nc.g().records.SkillTable[static_cast<std::size_t>(skill)].Level;
+  };
+  // A raise of 1.5 levels from b: the part past the next whole level
+  // counts half.
+  auto raised = [](Single b) {
+    const Single next = std::floor(b) + 1;
+    return next - b < 1.5f ? next + 0.75f : b + 1.5f;
+  };
+  // "Огонь и Природа" raises fire and nature, and no other school.
+  EXPECT_FLOAT_EQ(level(6, 1, 8, 28), raised(level(6, 1, 1, 28)));
+  EXPECT_FLOAT_EQ(level(6, 1, 8, 29), raised(level(6, 1, 1, 29)));
+  EXPECT_FLOAT_EQ(level(6, 1, 8, 26), level(6, 1, 10, 26));
+  // "2 Меча-Гарпуна" raises the two-weapon skill by 1.5.
+  EXPECT_FLOAT_EQ(level(5, 3, 1, 17), raised(level(5, 1, 1, 17)));
+
+  // The wanderer's blessed kind 49, and his kinds known from the start.
+  NewCharacter nc(3, 1, 1, 1);
+  ASSERT_TRUE(nc.ok);
+  nc.Make();
+  Game& g = nc.g();
+  for (const int kind : {49, 30, 78}) EXPECT_EQ(g.items.Kind(kind).Identified, 1) << "kind " << kind;
+  const Integer blessed = g.player.Pack.FindItem(49);
+  ASSERT_NE(blessed, 0);
+  EXPECT_EQ(g.player.Pack.Slot(blessed).Blessing, kBlessed);
+  EXPECT_EQ(g.records.AbilityTable[3].State, 2);
+  EXPECT_EQ(g.records.TalentTable[13].Learned, 1);
+}
+
 }  // namespace
 }  // namespace mv
