@@ -9,6 +9,8 @@
 #include "content/item_kinds.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/new_character.h"
+#include "core/start_kit.h"
 #include "core/init_tables.h"
 #include "player/player.h"
 #include "ui/view.h"
@@ -37,23 +39,6 @@ bool EnterWorldMap(Game& g) {
   RebuildMoveGrids(w);
   g.player.Place(kStartX, kStartY);
   return true;
-}
-
-// What a new character starts with until character creation arrives: the
-// plain costs and rates, the first level, and satiety topped up.
-void StartCharacter(Game& g) {
-  PlayerData& p = g.player;
-  p.SP(0);
-  p.Level = 1;
-  p.APMod = 1.0f;
-  p.ArmorPenalty(0);
-  p.MoveEC = 1000;
-  p.BasicEC = 1000;
-  p.RegenRate = 100;
-  p.HungerRate = 1.0f;
-  p.Hunger(490);
-  p.ManaRate = 100;
-  p.ExpFromAlly = 0.5f;
 }
 
 // The counters' setters given 0 write their labels.
@@ -101,7 +86,9 @@ bool StartNewGame(Game& g) {
   // The content tables made the trap's attack object; its reports are the windows'.
   MakeTrap(g);
   p.Image = PlayerImageFor(p.Class, p.Race);
-  StartCharacter(g);
+  // The first class and race until the start screen lets the player choose.
+  CreateCharacter(g);
+  GiveStartKit(g);
   if (!EnterWorldMap(g)) {
     FreeTileSheets(g);
     DeleteUnpackedFiles(g, unpacked);

@@ -79,12 +79,15 @@ TEST_F(GameStartTest, ANewGameShowsTheWorldMapWithThePlayerAtItsStart) {
   EXPECT_EQ(w.Cell(4, 20).Occupant, -1);
   EXPECT_EQ(w.Cell(0, 0).Occupant, 0);  // the new object's (0, 0) held nobody to take off
   EXPECT_EQ(p.LOS(), 3);
-  // A new character's costs, rates and satiety, and the counters' labels.
+  // A new character of the first class and race with its kit, its costs,
+  // rates and satiety, and the counters' labels showing its numbers.
+  EXPECT_GT(p.HP(), 0);
+  EXPECT_GT(p.Money(), 0);
+  EXPECT_GT(p.GetEquip(kEquipRightHand).Kind, 0);
   EXPECT_EQ(p.MoveEC, 1000);
   EXPECT_EQ(p.BasicEC, 1000);
   EXPECT_EQ(p.Level, 1);
   EXPECT_EQ(p.Hunger(), 4990);
-  EXPECT_FLOAT_EQ(p.APMod, 1.0f);
   EXPECT_FLOAT_EQ(p.ExpFromAlly, 0.5f);
   EXPECT_EQ(g.records.SkillTable[22].Base, 1500);
   // The content tables were built, and the trap reports through the window.
@@ -93,9 +96,9 @@ TEST_F(GameStartTest, ANewGameShowsTheWorldMapWithThePlayerAtItsStart) {
   EXPECT_EQ(g.player.Pack.Capacity(), 600);
   ASSERT_NE(ui.Trap, nullptr);
   EXPECT_TRUE(static_cast<bool>(ui.Trap->Hit));
-  EXPECT_EQ(ui.HPText->Caption(), "0(0)");
-  EXPECT_EQ(ui.MoneyText->Caption(), "0$");
-  EXPECT_EQ(ui.HPDrainText->Caption(), "{ 0 }");
+  EXPECT_EQ(ui.HPText->Caption(), std::to_string(p.HP()) + "(" + std::to_string(p.HPMax()) + ")");
+  EXPECT_EQ(ui.MoneyText->Caption(), std::to_string(p.Money()) + "$");
+  EXPECT_EQ(ui.HPDrainText->Caption(), "{ " + std::to_string(p.HPMax() + p.HPDrain()) + " }");
   EXPECT_FALSE(ui.HPDrainText->Visible());
   EXPECT_GT(LitCells(), 9u);
   for (int x = 0; x <= w.MapMaxX; ++x)
