@@ -86,6 +86,7 @@ bool StartNewGame(Game& g) {
 
   if (ui.Field != nullptr) {
     ui.Field->Image().Fill(0);
+    ui.ShownValid = false;
     ui.Field->Refresh();
     ui.Field->Focus();
   }
