@@ -118,6 +118,11 @@ struct UiState {
   std::array<std::uint64_t, 17 * 17> ShownPaint{};
   bool ShownValid = false;
   const Pixel* ShownPixels = nullptr;  // the field's pixels the values are of
+  // The same of the back buffer since the last redraw: a cell whose value
+  // stays and that no sprite covers is not painted again.
+  std::array<std::uint64_t, 17 * 17> BackPaint{};
+  bool BackValid = false;
+  const Pixel* BackPixels = nullptr;
   // The corners of a bouncing ray (x1, y1, x2, y2, ... from element 1) and
   // the colour it is drawn in (red in the low byte), set by whoever fires it.
   IdList RayPath;

@@ -214,7 +214,7 @@ bool LoadTileSheets(Game& g) {
     *s.into = std::move(*loaded);
   }
   ui.BackBufferDC = Surface(kViewPixels, kViewPixels);
-  ui.ShownValid = false;  // new sheets paint the same cells anew
+  ui.ShownValid = ui.BackValid = false;  // new sheets paint the same cells anew
   return true;
 }
 
@@ -224,7 +224,7 @@ void FreeTileSheets(Game& g) {
   ui.ItemSheetDC = Surface();
   ui.MonsterSheetDC = Surface();
   ui.BackBufferDC = Surface();
-  ui.ShownValid = false;
+  ui.ShownValid = ui.BackValid = false;
 }
 
 void DrawTile(Game& g, Integer col, Integer row, const Surface& sheet, Integer tile, Integer maskTile,
@@ -258,35 +258,50 @@ void DrawView(Game& g, Integer left, Integer top) {
   if (ui.BackBufferDC.Empty()) ui.BackBufferDC = Surface(kViewPixels, kViewPixels);
   Surface& back = ui.BackBufferDC;
   const Surface& features = ui.FeatureSheetDC;
+  // The sprites first: a cell is painted anew when its tiles changed or a
+  // sprite covers it, now or at the last redraw.
   std::array<std::uint64_t, kViewCells * kViewCells> paint{};
   for (int c = 0; c < kViewCells; ++c) {
     for (int r = 0; r < kViewCells; ++r) {
       const int x = ui.ViewLeft + c, y = ui.ViewTop + r;
-      const auto col = static_cast<Integer>(c), row = static_cast<Integer>(r);
       std::uint64_t& shown = paint[static_cast<std::size_t>(c * kViewCells + r)];
       if (!w.OnMap(x, y)) {
         shown = kPaintOffMap;
-        back.FillRect(c * kTilePixels, r * kTilePixels, kTilePixels, kTilePixels, 0);
         continue;
       }
       const MapCell& cell = w.Cell(x, y);
       shown = CellPaint(cell);
       const auto p = static_cast<Integer>(c * 100 + r);
-      DrawTile(g, col, row, features, cell.SeenTerrain, -1, 0, 0);
-      if (cell.SeenFeature > 0) DrawTile(g, col, row, features, cell.SeenFeature, cell.SeenFeature + 1, 0, 0);
-      if (cell.SeenItem >= 0) DrawTile(g, col, row, ui.ItemSheetDC, cell.SeenItem, cell.SeenItem + 1, 0, 0);
-      if ((cell.Flags & kCellPileOfMany) != 0) DrawTile(g, col, row, features, kTilePileOfMany, kTilePileOfMany + 1, 0, 0);
       if (cell.Overlay > 0) Queue(ui.EffectSprites, p, cell.Overlay, 0, 0);
       if (cell.Overlay < 0) Queue(ui.EffectSprites, p, 10000 - cell.Overlay, 0, 0);
-      if ((cell.Flags & kCellOutOfView) != 0) {
-        DrawTile(g, col, row, features, kTileBlack, kTileShadeMask, 0, 0);
-      } else {
-        QueueOccupant(g, col, row, cell.Occupant);
-      }
+      if ((cell.Flags & kCellOutOfView) == 0) QueueOccupant(g, static_cast<Integer>(c), static_cast<Integer>(r), cell.Occupant);
       if ((cell.Flags & kCellCursor) != 0) Queue(ui.EffectSprites, p, kTileCursor, 0, 0);
     }
   }
   for (const auto* list : {&ui.SpriteLayer1, &ui.SpriteLayer2, &ui.EffectSprites}) MarkCovered(paint, *list);
+
+  const bool keep = ui.BackValid && ui.BackPixels == back.Data();
+  for (int c = 0; c < kViewCells; ++c) {
+    for (int r = 0; r < kViewCells; ++r) {
+      const auto i = static_cast<std::size_t>(c * kViewCells + r);
+      if (keep && paint[i] == ui.BackPaint[i] && (paint[i] & kPaintCovered) == 0) continue;
+      const int x = ui.ViewLeft + c, y = ui.ViewTop + r;
+      const auto col = static_cast<Integer>(c), row = static_cast<Integer>(r);
+      if (!w.OnMap(x, y)) {
+        back.FillRect(c * kTilePixels, r * kTilePixels, kTilePixels, kTilePixels, 0);
+        continue;
+      }
+      const MapCell& cell = w.Cell(x, y);
+      DrawTile(g, col, row, features, cell.SeenTerrain, -1, 0, 0);
+      if (cell.SeenFeature > 0) DrawTile(g, col, row, features, cell.SeenFeature, cell.SeenFeature + 1, 0, 0);
+      if (cell.SeenItem >= 0) DrawTile(g, col, row, ui.ItemSheetDC, cell.SeenItem, cell.SeenItem + 1, 0, 0);
+      if ((cell.Flags & kCellPileOfMany) != 0) DrawTile(g, col, row, features, kTilePileOfMany, kTilePileOfMany + 1, 0, 0);
+      if ((cell.Flags & kCellOutOfView) != 0) DrawTile(g, col, row, features, kTileBlack, kTileShadeMask, 0, 0);
+    }
+  }
+  ui.BackPaint = paint;
+  ui.BackValid = true;
+  ui.BackPixels = back.Data();
   ShowView(g, &paint);
   DrawRay(g);
 }

@@ -317,9 +317,16 @@ TEST_F(ViewTest, ARedrawThatCopiesOnlyChangedCellsLeavesTheFieldAsTheBackBuffer)
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
     s.change();
+    const Byte phase = ui.AnimPhase;
     DrawView(g, s.left, s.top);
     if (ui.RayPath.UBound() >= 4) continue;  // the line is on the field only
     EXPECT_TRUE(Shown() == ui.BackBufferDC);
+    // The same view painted whole.
+    const Surface shown = Shown();
+    ui.BackBufferDC = Surface(kViewPixels, kViewPixels);
+    ui.AnimPhase = phase;
+    DrawView(g, s.left, s.top);
+    EXPECT_TRUE(shown == Shown());
   }
 }
 
