@@ -68,6 +68,7 @@ bool StartNewGame(Game& g) {
   p.Race = kFirstRace;
   if (ui.Field != nullptr) {
     ui.Field->Image().Fill(0);
+    ui.ShownValid = false;
     ui.Field->Refresh();
     ui.Field->Focus();
   }

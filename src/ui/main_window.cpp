@@ -127,6 +127,7 @@ void CreateMainWindow(Game& g) {
   f.OnCloseRequest([&g] { return MainCloseRequest(g); });
 
   DrawTitlePicture(ui.Field->Image());
+  ui.ShownValid = false;
   ui.Field->Refresh();
   f.Show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The main window's controls and shared values that the game core writes.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -107,6 +109,20 @@ struct UiState {
   std::vector<SpriteEntry> EffectSprites;
   // 0 before the first animation, then 1 or 2: 2 draws layer 2 first.
   Byte AnimPhase = 0;
+  // What the map field holds since the view was last copied to it, one
+  // value per view cell (column x 17 + row): the tiles painted there and
+  // whether a sprite reached into it.  A redraw copies only the cells whose
+  // value changed or that a sprite covers, now or then; a full copy of
+  // 544 x 544 pixels per ray step is most of a monster turn.  Whatever else
+  // draws on the field clears ShownValid.
+  std::array<std::uint64_t, 17 * 17> ShownPaint{};
+  bool ShownValid = false;
+  const Pixel* ShownPixels = nullptr;  // the field's pixels the values are of
+  // The same of the back buffer since the last redraw: a cell whose value
+  // stays and that no sprite covers is not painted again.
+  std::array<std::uint64_t, 17 * 17> BackPaint{};
+  bool BackValid = false;
+  const Pixel* BackPixels = nullptr;
   // The corners of a bouncing ray (x1, y1, x2, y2, ... from element 1) and
   // the colour it is drawn in (red in the low byte), set by whoever fires it.
   IdList RayPath;

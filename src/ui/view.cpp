@@ -118,7 +118,69 @@ void DrawRay(Game& g) {
     }
     drawn = true;
   }
-  if (drawn) ui.Field->Refresh();
+  if (drawn) {
+    ui.ShownValid = false;  // the lines are on the field only
+    ui.Field->Refresh();
+  }
+}
+
+// A view cell's value for ShownPaint: black past the level's edge, or the
+// tiles of its cell; the sprites add kPaintCovered.
+constexpr std::uint64_t kPaintOffMap = std::uint64_t{1} << 63;
+constexpr std::uint64_t kPaintCovered = std::uint64_t{1} << 62;
+
+std::uint64_t CellPaint(const MapCell& cell) {
+  auto bits = [](Integer v) { return std::uint64_t{static_cast<std::uint16_t>(v)}; };
+  return bits(cell.SeenTerrain) | bits(cell.SeenFeature) << 16 | bits(cell.SeenItem) << 32 |
+         std::uint64_t{(cell.Flags & kCellPileOfMany) != 0} << 48 | std::uint64_t{(cell.Flags & kCellOutOfView) != 0} << 49;
+}
+
+// Marks the view cells a sprite's 32 x 32 pixels reach into.
+void MarkCovered(std::array<std::uint64_t, kViewCells * kViewCells>& paint, const std::vector<SpriteEntry>& list) {
+  auto cellOf = [](int pixel) { return pixel >= 0 ? pixel / kTilePixels : -1 - (-1 - pixel) / kTilePixels; };
+  for (const SpriteEntry& e : list) {
+    const int x = e.Pos / 100 * kTilePixels + e.DX, y = e.Pos % 100 * kTilePixels + e.DY;
+    for (int c = std::max(0, cellOf(x)); c <= std::min(kViewCells - 1, cellOf(x + kTilePixels - 1)); ++c)
+      for (int r = std::max(0, cellOf(y)); r <= std::min(kViewCells - 1, cellOf(y + kTilePixels - 1)); ++r)
+        paint[static_cast<std::size_t>(c * kViewCells + r)] |= kPaintCovered;
+  }
+}
+
+// Draws the sprites over the back buffer and copies it to the field: whole,
+// or with the new values of the cells, only the cells that can differ from
+// what the field holds.
+void ShowView(Game& g, const std::array<std::uint64_t, kViewCells * kViewCells>* paint) {
+  UiState& ui = g.ui;
+  if (ui.BackBufferDC.Empty()) return;  // no game has drawn its view yet
+  if (ui.AnimPhase == 2) {
+    DrawSprites(g, ui.SpriteLayer2);
+    DrawSprites(g, ui.SpriteLayer1);
+  } else {
+    DrawSprites(g, ui.SpriteLayer1);
+    DrawSprites(g, ui.SpriteLayer2);
+  }
+  DrawSprites(g, ui.EffectSprites);
+  ui.AnimPhase = ui.AnimPhase == 2 ? 1 : 2;
+  if (ui.Field == nullptr) return;
+  Surface& field = ui.Field->Image();
+  if (paint == nullptr || !ui.ShownValid || ui.ShownPixels != field.Data()) {
+    field.Blit(ui.BackBufferDC, 0, 0, kViewPixels, kViewPixels, 0, 0);
+  } else {
+    for (std::size_t i = 0; i < paint->size(); ++i) {
+      const std::uint64_t now = (*paint)[i], then = ui.ShownPaint[i];
+      if (now == then && (now & kPaintCovered) == 0) continue;
+      const int x = static_cast<int>(i) / kViewCells * kTilePixels, y = static_cast<int>(i) % kViewCells * kTilePixels;
+      field.Blit(ui.BackBufferDC, x, y, kTilePixels, kTilePixels, x, y);
+    }
+  }
+  // A copy on an animation tick keeps the values: its sprites are the
+  // covered cells' of the last redraw.
+  if (paint != nullptr) {
+    ui.ShownPaint = *paint;
+    ui.ShownValid = true;
+    ui.ShownPixels = field.Data();
+  }
+  ui.Field->Refresh();
 }
 
 }  // namespace
@@ -152,6 +214,7 @@ bool LoadTileSheets(Game& g) {
     *s.into = std::move(*loaded);
   }
   ui.BackBufferDC = Surface(kViewPixels, kViewPixels);
+  ui.ShownValid = ui.BackValid = false;  // new sheets paint the same cells anew
   return true;
 }
 
@@ -161,6 +224,7 @@ void FreeTileSheets(Game& g) {
   ui.ItemSheetDC = Surface();
   ui.MonsterSheetDC = Surface();
   ui.BackBufferDC = Surface();
+  ui.ShownValid = ui.BackValid = false;
 }
 
 void DrawTile(Game& g, Integer col, Integer row, const Surface& sheet, Integer tile, Integer maskTile,
@@ -194,8 +258,33 @@ void DrawView(Game& g, Integer left, Integer top) {
   if (ui.BackBufferDC.Empty()) ui.BackBufferDC = Surface(kViewPixels, kViewPixels);
   Surface& back = ui.BackBufferDC;
   const Surface& features = ui.FeatureSheetDC;
+  // The sprites first: a cell is painted anew when its tiles changed or a
+  // sprite covers it, now or at the last redraw.
+  std::array<std::uint64_t, kViewCells * kViewCells> paint{};
   for (int c = 0; c < kViewCells; ++c) {
     for (int r = 0; r < kViewCells; ++r) {
+      const int x = ui.ViewLeft + c, y = ui.ViewTop + r;
+      std::uint64_t& shown = paint[static_cast<std::size_t>(c * kViewCells + r)];
+      if (!w.OnMap(x, y)) {
+        shown = kPaintOffMap;
+        continue;
+      }
+      const MapCell& cell = w.Cell(x, y);
+      shown = CellPaint(cell);
+      const auto p = static_cast<Integer>(c * 100 + r);
+      if (cell.Overlay > 0) Queue(ui.EffectSprites, p, cell.Overlay, 0, 0);
+      if (cell.Overlay < 0) Queue(ui.EffectSprites, p, 10000 - cell.Overlay, 0, 0);
+      if ((cell.Flags & kCellOutOfView) == 0) QueueOccupant(g, static_cast<Integer>(c), static_cast<Integer>(r), cell.Occupant);
+      if ((cell.Flags & kCellCursor) != 0) Queue(ui.EffectSprites, p, kTileCursor, 0, 0);
+    }
+  }
+  for (const auto* list : {&ui.SpriteLayer1, &ui.SpriteLayer2, &ui.EffectSprites}) MarkCovered(paint, *list);
+
+  const bool keep = ui.BackValid && ui.BackPixels == back.Data();
+  for (int c = 0; c < kViewCells; ++c) {
+    for (int r = 0; r < kViewCells; ++r) {
+      const auto i = static_cast<std::size_t>(c * kViewCells + r);
+      if (keep && paint[i] == ui.BackPaint[i] && (paint[i] & kPaintCovered) == 0) continue;
       const int x = ui.ViewLeft + c, y = ui.ViewTop + r;
       const auto col = static_cast<Integer>(c), row = static_cast<Integer>(r);
       if (!w.OnMap(x, y)) {
@@ -203,40 +292,20 @@ void DrawView(Game& g, Integer left, Integer top) {
         continue;
       }
       const MapCell& cell = w.Cell(x, y);
-      const auto p = static_cast<Integer>(c * 100 + r);
       DrawTile(g, col, row, features, cell.SeenTerrain, -1, 0, 0);
       if (cell.SeenFeature > 0) DrawTile(g, col, row, features, cell.SeenFeature, cell.SeenFeature + 1, 0, 0);
       if (cell.SeenItem >= 0) DrawTile(g, col, row, ui.ItemSheetDC, cell.SeenItem, cell.SeenItem + 1, 0, 0);
       if ((cell.Flags & kCellPileOfMany) != 0) DrawTile(g, col, row, features, kTilePileOfMany, kTilePileOfMany + 1, 0, 0);
-      if (cell.Overlay > 0) Queue(ui.EffectSprites, p, cell.Overlay, 0, 0);
-      if (cell.Overlay < 0) Queue(ui.EffectSprites, p, 10000 - cell.Overlay, 0, 0);
-      if ((cell.Flags & kCellOutOfView) != 0) {
-        DrawTile(g, col, row, features, kTileBlack, kTileShadeMask, 0, 0);
-      } else {
-        QueueOccupant(g, col, row, cell.Occupant);
-      }
-      if ((cell.Flags & kCellCursor) != 0) Queue(ui.EffectSprites, p, kTileCursor, 0, 0);
+      if ((cell.Flags & kCellOutOfView) != 0) DrawTile(g, col, row, features, kTileBlack, kTileShadeMask, 0, 0);
     }
   }
-  AnimateView(g);
+  ui.BackPaint = paint;
+  ui.BackValid = true;
+  ui.BackPixels = back.Data();
+  ShowView(g, &paint);
   DrawRay(g);
 }
 
-void AnimateView(Game& g) {
-  UiState& ui = g.ui;
-  if (ui.BackBufferDC.Empty()) return;  // no game has drawn its view yet
-  if (ui.AnimPhase == 2) {
-    DrawSprites(g, ui.SpriteLayer2);
-    DrawSprites(g, ui.SpriteLayer1);
-  } else {
-    DrawSprites(g, ui.SpriteLayer1);
-    DrawSprites(g, ui.SpriteLayer2);
-  }
-  DrawSprites(g, ui.EffectSprites);
-  ui.AnimPhase = ui.AnimPhase == 2 ? 1 : 2;
-  if (ui.Field == nullptr) return;
-  ui.Field->Image().Blit(ui.BackBufferDC, 0, 0, kViewPixels, kViewPixels, 0, 0);
-  ui.Field->Refresh();
-}
+void AnimateView(Game& g) { ShowView(g, nullptr); }
 
 }  // namespace mv

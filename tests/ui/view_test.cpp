@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,55 @@ TEST_F(ViewTest, TheRayIsDrawnThroughCellCentresOnlyWithTwoPointsOrMore) {
   // The next copy of the back buffer takes it away.
   AnimateView(g);
   EXPECT_NE(At(5, 2, 16, 16), yellow);
+}
+
+// A redraw copies to the field only the cells that can have changed; after
+// each one the field must still show the whole back buffer.
+TEST_F(ViewTest, ARedrawThatCopiesOnlyChangedCellsLeavesTheFieldAsTheBackBuffer) {
+  g.content.MonsterKinds.kinds.resize(2);
+  g.content.MonsterKinds.kinds[1].OverlayImage = 150;
+  for (int x = 0; x <= 29; ++x)
+    for (int y = 0; y <= 24; ++y) Seen(x, y, 7);
+  Mon(4, 100);
+  Mon(5, 102);
+  Mon(6, 104);
+  auto cell = [&](int x, int y) -> MapCell& { return g.world.Cell(x, y); };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    Integer left = 0, top = 0;
+  } steps[] = {
+      {"the first draw", [] {}},
+      {"a monster appears", [&] { cell(3, 3).Occupant = 4; }},
+      {"it steps away", [&] { cell(3, 3).Occupant = 0; cell(4, 3).Occupant = 4; }},
+      {"nothing changes", [] {}},
+      {"two share a cell, shifted into the next ones", [&] { cell(4, 3).Occupant = static_cast<Integer>(4 + 160 * 5); }},
+      {"they part", [&] { cell(4, 3).Occupant = 5; }},
+      {"a rider raised into the cell above", [&] { cell(6, 6).Occupant = 4; g.combat.MonsterSlots[4].Ride = 6; }},
+      {"the rider gone", [&] { cell(6, 6).Occupant = 0; }},
+      {"a feature, an item, a shade", [&] { Seen(2, 2, 4, 12); Seen(9, 9, 10, 0, 6); cell(1, 1).Flags = kCellOutOfView; }},
+      {"a ray's overlay", [&] { cell(7, 7).Overlay = 26; }},
+      {"the overlay gone", [&] { cell(7, 7).Overlay = 0; }},
+      {"a ray's line on the field", [&] { ui.RayColor = 255; ui.RayPath.Reset(); for (int v : {2, 2, 8, 8}) ui.RayPath.Append(static_cast<Integer>(v)); }},
+      {"the line gone", [&] { ui.RayPath.Reset(); }},
+      {"an animation tick between", [&] { AnimateView(g); }},
+      {"the view scrolls", [] {}, 3, 2},
+      {"to the far corner", [] {}, 13, 8},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    const Byte phase = ui.AnimPhase;
+    DrawView(g, s.left, s.top);
+    if (ui.RayPath.UBound() >= 4) continue;  // the line is on the field only
+    EXPECT_TRUE(Shown() == ui.BackBufferDC);
+    // The same view painted whole.
+    const Surface shown = Shown();
+    ui.BackBufferDC = Surface(kViewPixels, kViewPixels);
+    ui.AnimPhase = phase;
+    DrawView(g, s.left, s.top);
+    EXPECT_TRUE(shown == Shown());
+  }
 }
 
 TEST_F(ViewTest, DrawTileAtCopiesOrMasksOntoAnotherSurface) {
