@@ -133,5 +133,17 @@ TEST(FuzzFindings, AttackObjectsWhoseDMaxCopiesDifferAreRefused) {
   }
 }
 
+// Its one monster at x 0, carrying no rider: the world map keeps its
+// followers there, any other level would lose it with the next save.
+TEST(FuzzFindings, AMonsterOffTheGridIsRefusedOffTheWorldMap) {
+  SmallGame s;
+  const std::string bytes = Found("level-monster-off-the-grid.bin");
+  ASSERT_FALSE(bytes.empty());
+  std::string why;
+  EXPECT_FALSE(CheckLevel(s.g, bytes, LevelKey{1, 1}, why));
+  EXPECT_EQ(why, "монстр 1 стоит вне карты");
+  EXPECT_TRUE(CheckLevel(s.g, bytes, kWorldMapLevel, why)) << why;
+}
+
 }  // namespace
 }  // namespace mv

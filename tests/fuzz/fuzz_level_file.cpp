@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto before = SaveImage(g);
   FUZZ_CHECK(before, "the game before the input has no image");
   std::string why;
-  const auto checked = CheckLevel(g, input, why);
+  const auto checked = CheckLevel(g, input, LevelKey{g.world.CurBranch, g.world.CurDepth}, why);
   const bool loaded = LoadLevel(g, name);
   FUZZ_CHECK(loaded == checked.has_value(), "LoadLevel and CheckLevel disagree");
   if (!loaded) {

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The current level as the game holds it now, written from memory.
   const std::string& packed = read.at({place->Branch, place->Depth});
   std::string why;
-  const auto checked = CheckLevel(g, packed, why);
+  const auto checked = CheckLevel(g, packed, LevelKey{place->Branch, place->Depth}, why);
   FUZZ_CHECK(checked, "the current level passed once and then not");
   FUZZ_CHECK(fuzz::SameAsRead(EncodeLevel(g), packed, checked->PilesAt - 1), "the current level saved again differs");
   ClearLevelFiles(g);
