@@ -359,10 +359,22 @@ bool Destroyer::Load(BinReader& r) {
   // unsaved SaveAtr and SaveValue keep what they held.
   std::vector<WeaponSlot> loaded = slots_;
   const Byte summoned = r.ReadByte();
-  EachRecordField([&](auto field) {
-    for (WeaponSlot& s : loaded) Get(r, s.*field);
+  // The first of DMax's two copies (the record's second field), to hold
+  // against the second: a record where they differ was never written whole.
+  std::vector<decltype(WeaponSlot::DMax)> firstDMax;
+  int field = 0;
+  EachRecordField([&](auto f) {
+    for (WeaponSlot& s : loaded) Get(r, s.*f);
+    if (field++ == 1)
+      for (const WeaponSlot& s : loaded) firstDMax.push_back(s.DMax);
   });
   if (!r.Ok()) return false;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    if (loaded[i].DMax != firstDMax[i]) {
+      r.Fail();
+      return false;
+    }
+  }
   for (const WeaponSlot& s : loaded) {
     for (Integer t : s.DType) {
       if (t < 0 || t > kLastDamageType) {

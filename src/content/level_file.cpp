@@ -187,7 +187,7 @@ std::string EncodeLevel(const Game& g) {
   return out.Take();
 }
 
-std::optional<CheckedLevel> CheckLevel(Game& g, std::string_view bytes, std::string& why) {
+std::optional<CheckedLevel> CheckLevel(Game& g, std::string_view bytes, const LevelKey& level, std::string& why) {
   BinReader r(bytes);
   CheckedLevel L;
   L.MapMaxX = r.ReadByte();
@@ -245,6 +245,10 @@ std::optional<CheckedLevel> CheckLevel(Game& g, std::string_view bytes, std::str
     last = slot;
     Monster m(g, slot);
     if (!m.Load(r, W, H)) return Refused(why, r, "запись монстра " + std::to_string(slot));
+    // Off the world map a monster off the grid is only written when it
+    // carries a rider: any other would be dropped by the next save.
+    if (level != kWorldMapLevel && m.X == 0 && m.Ride >= 0)
+      return Refused(why, r, "монстр " + std::to_string(slot) + " стоит вне карты");
     L.Monsters.push_back(std::move(m));
   }
 
@@ -315,7 +319,8 @@ bool LoadLevel(Game& g, std::string_view levelName) {
   const auto bytes = g.folder.ReadAll(path);
   std::string why = "файл не читается";
   std::optional<CheckedLevel> L;
-  if (bytes) L = CheckLevel(g, *bytes, why);
+  const LevelKey key = LevelKeyOfFile(std::string(levelName) + ".lev").value_or(LevelKey{});
+  if (bytes) L = CheckLevel(g, *bytes, key, why);
   if (!L) {
     g.frontend.MessageBox("Файл уровня «" + path + "» повреждён: " + why + ".", "Морвольт", forms::BoxButtons::Ok,
                           forms::BoxIcon::Warning);

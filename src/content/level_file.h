@@ -33,6 +33,8 @@ struct LevelKey {
   friend bool operator==(const LevelKey&, const LevelKey&) = default;
 };
 std::optional<LevelKey> LevelKeyOfFile(std::string_view fileName);
+// The world map's branch and depth.
+inline constexpr LevelKey kWorldMapLevel{1, 99};
 
 class BinReader;
 class BinWriter;
@@ -70,10 +72,10 @@ struct CheckedLevel {
   std::vector<Monster> Monsters;  // ascending slots, each with its Ind
 };
 
-// Reads and checks a level file.  nullopt when it is refused, with a short
-// Russian reason ("зона 3 выходит за карту") in `why`.  Nothing of the game
-// changes but scratch state.
-std::optional<CheckedLevel> CheckLevel(Game& g, std::string_view bytes, std::string& why);
+// Reads and checks the level file of `level`.  nullopt when it is refused,
+// with a short Russian reason ("зона 3 выходит за карту") in `why`.  Nothing
+// of the game changes but scratch state.
+std::optional<CheckedLevel> CheckLevel(Game& g, std::string_view bytes, const LevelKey& level, std::string& why);
 
 // Writes the current level to its file, atomically.  False when the file
 // could not be written: the player has been told, the old file is as it was.

@@ -190,7 +190,7 @@ std::optional<CheckedSave> CheckSave(Game& g, std::string_view bytes, std::strin
       return refuse("уровень " + name + ": длина " + std::to_string(length));
     std::string level = r.ReadBytes(static_cast<std::size_t>(length));
     std::string fault;
-    if (!CheckLevel(g, level, fault)) return refuse("уровень " + name + ": " + fault);
+    if (!CheckLevel(g, level, key, fault)) return refuse("уровень " + name + ": " + fault);
     s.Levels.push_back({key, std::move(level)});
   }
 

@@ -474,19 +474,24 @@ TEST_F(DestroyerTest, RoundTripIsBitExact) {
   EXPECT_EQ(hi, 0);
 }
 
-TEST_F(DestroyerTest, LoadTakesTheSecondDMaxCopy) {
-  // Both copies are always equal in files the game writes; should they
-  // differ, the later one read is the one kept.
+TEST_F(DestroyerTest, LoadRefusesDMaxCopiesThatDiffer) {
+  // Both copies are always equal in files the game writes; a record where
+  // they differ could not be written back as it was read, so it is damaged.
   Destroyer src(g);
   Fill(src, 3);
-  std::string bytes = Saved(src);
-  bytes[463] = 0x2A;
-  bytes[464] = 0x00;
-  Destroyer dst(g);
-  dst.Weapons(3);
-  BinReader r(bytes);
-  ASSERT_TRUE(dst.Load(r));
-  EXPECT_EQ(dst.Slot(0).DMax[0], 42);
+  const std::string good = Saved(src);
+  for (std::size_t at : {std::size_t{463}, std::size_t{25}}) {  // the second copy, then the first
+    SCOPED_TRACE(at);
+    std::string bytes = good;
+    bytes[at] = 0x2A;
+    bytes[at + 1] = 0x00;
+    Destroyer dst(g);
+    dst.Weapons(3);
+    const std::string before = Saved(dst);
+    BinReader r(bytes);
+    EXPECT_FALSE(dst.Load(r));
+    EXPECT_EQ(Saved(dst), before);
+  }
 }
 
 TEST_F(DestroyerTest, DamagedRecordsAreRefusedAndChangeNothing) {

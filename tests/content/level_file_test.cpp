@@ -162,8 +162,9 @@ TEST(LevelFile, MonstersOffTheMapAreKeptOnlyWhereTheyMustBe) {
   auto slots = [&] {
     std::string b = EncodeLevel(g);
     InitMap(g, 1, 1, 1);
-    test::WriteFile(f.tg.dir.path() / "Save" / "L.lev", b);
-    EXPECT_TRUE(LoadLevel(g, "L"));
+    const std::string name = LevelName(g.world.CurBranch, g.world.CurDepth);
+    test::WriteFile(f.tg.dir.path() / "Save" / (name + ".lev"), b);
+    EXPECT_TRUE(LoadLevel(g, name));
     std::vector<int> live;
     for (int s = 1; s <= kMonsterSlots; ++s)
       if (f.Slot(s).Tip > 0) live.push_back(s);
@@ -311,11 +312,11 @@ TEST(LevelFile, FramingFaultsOfThePilesAndMonsters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string why;
-    EXPECT_FALSE(CheckLevel(g, c.bytes, why));
+    EXPECT_FALSE(CheckLevel(g, c.bytes, LevelKey{2, 3}, why));
     EXPECT_NE(why.find(c.reason), std::string::npos) << why;
   }
   std::string why;
-  EXPECT_TRUE(CheckLevel(g, good, why)) << why;
+  EXPECT_TRUE(CheckLevel(g, good, LevelKey{2, 3}, why)) << why;
 }
 
 }  // namespace
