@@ -26,21 +26,8 @@
 #include "core/pathfind.h"
 #include "world/map.h"
 
-// Counting allocations shows that the measured calls make none.  Sanitizer
-// builds keep their own allocator.
-#if !defined(__SANITIZE_ADDRESS__)
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#define MORVOLT_COUNTS_ALLOCATIONS 1
-#endif
+#include "allocation_count.h"
+
 
 namespace mv {
 namespace {
@@ -105,13 +92,7 @@ class AllocationCount {
   }
 
  private:
-  static std::uint64_t Now() {
-#ifdef MORVOLT_COUNTS_ALLOCATIONS
-    return g_allocations.load(std::memory_order_relaxed);
-#else
-    return 0;
-#endif
-  }
+  static std::uint64_t Now() { return mv::bench::Allocations(); }
   std::uint64_t start_;
 };
 

@@ -39,21 +39,8 @@
 #include "platform/headless/headless_frontend.h"
 #include "world/map.h"
 
-// Allocations are counted as geometry_bench counts them, over the measured
-// turns only.  Sanitizer builds keep their own allocator.
-#if !defined(__SANITIZE_ADDRESS__)
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#define MORVOLT_COUNTS_ALLOCATIONS 1
-#endif
+#include "allocation_count.h"
+
 
 namespace mv {
 namespace {
@@ -66,13 +53,7 @@ constexpr Integer kPlayerPerception = 32;  // a sight radius of 8
 constexpr Integer kPlayerHP = 1000;
 constexpr std::uint32_t kSeed = 20240601;
 
-std::uint64_t Allocations() {
-#ifdef MORVOLT_COUNTS_ALLOCATIONS
-  return g_allocations.load(std::memory_order_relaxed);
-#else
-  return 0;
-#endif
-}
+using mv::bench::Allocations;
 
 struct BenchMap {
   std::string name;
