@@ -39,6 +39,21 @@ Integer RollRange(Game& g, Integer H1, Integer H2) {
   return IntegerOf(static_cast<long long>(std::floor((static_cast<double>(H2) - H1 + 1) * g.rng.Rnd())) + H1);
 }
 
+// The blow's own on-hit chances, the same against the player and a monster:
+// double damage (a critical), then armour ignored for H1..H2 points.
+void DamageEffects(Game& g, Destroyer& d, Single& critMult, Integer& armour, Long& H) {
+  Integer a = 0, pw = 0, h1 = 0, h2 = 0;
+  if (d.Effect(HitEffect::kDoubleDamage, a, pw, h1, h2)) {
+    critMult += 1;
+    H |= HitFlags::kCritical;
+  }
+  a = pw = h1 = h2 = 0;
+  if (d.Effect(HitEffect::kArmour, a, pw, h1, h2)) {
+    armour = h1 <= 0 ? Integer{0} : MaxInt(IntegerOf(armour - RollRange(g, h1, h2)), Integer{0});
+    H |= HitFlags::kArmourIgnored;
+  }
+}
+
 }  // namespace
 
 void Destroyer::Strike(Integer i, Long Fl) {
@@ -181,16 +196,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
       const Single r = g.rng.Rnd();
       if (X / 300.0 > r) CriticalMod(g, dType, critMult, armour, H);
     }
-    Integer a = 0, pw = 0, h1 = 0, h2 = 0;
-    if (Effect(HitEffect::kDoubleDamage, a, pw, h1, h2)) {
-      critMult += 1;
-      H |= HitFlags::kCritical;
-    }
-    a = pw = h1 = h2 = 0;
-    if (Effect(HitEffect::kArmour, a, pw, h1, h2)) {
-      armour = h1 <= 0 ? Integer{0} : MaxInt(IntegerOf(armour - RollRange(g, h1, h2)), Integer{0});
-      H |= HitFlags::kArmourIgnored;
-    }
+    DamageEffects(g, *this, critMult, armour, H);
     const double m = static_cast<double>(critMult) * saveMult;
     const Integer lo = Floor((dMin * bonusMult + static_cast<double>(bonusSum)) * m);
     const Integer hi = Floor((dMax * bonusMult + static_cast<double>(bonusSum)) * m);
@@ -235,7 +241,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
     }
     if (Hit && OwnerLives()) Hit(-1, tipe, subTipe, IntegerOf(T), H);
     back();
-    a = pw = h1 = h2 = 0;
+    Integer a = 0, pw = 0, h1 = 0, h2 = 0;
     if (Effect(HitEffect::kElemental, a, pw, h1, h2) && !HasFlags(H, HitFlags::kBlocked)) {
       const Integer d4 = MaxInt(
           IntegerOf(RollDamage(g, Floor(h1 * static_cast<double>(saveMult)), Floor(h2 * static_cast<double>(saveMult)),
@@ -368,16 +374,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
     const Single r = g.rng.Rnd();
     if (X / 300.0 > r) CriticalMod(g, dType, critMult, armour, H);
   }
-  Integer a = 0, pw = 0, h1 = 0, h2 = 0;
-  if (Effect(HitEffect::kDoubleDamage, a, pw, h1, h2)) {
-    critMult += 1;
-    H |= HitFlags::kCritical;
-  }
-  a = pw = h1 = h2 = 0;
-  if (Effect(HitEffect::kArmour, a, pw, h1, h2)) {
-    armour = h1 <= 0 ? Integer{0} : MaxInt(IntegerOf(armour - RollRange(g, h1, h2)), Integer{0});
-    H |= HitFlags::kArmourIgnored;
-  }
+  DamageEffects(g, *this, critMult, armour, H);
   if (HasFlags(kind.TraitBits, kTraitHalfMissileCrit) && HasFlags(Fl, StrikeFlags::kMissile) &&
       !HasFlags(Fl, StrikeFlags::kUnblockable))
     critMult *= 0.5f;
@@ -422,7 +419,7 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
   auto withstood = [&](Integer t) {
     return ExpandActorText(g, "\\1 выдержал\\а ", mon, -1) + g.strings.Get(kWithstoodTextBase + t);
   };
-  a = pw = h1 = h2 = 0;
+  Integer a = 0, pw = 0, h1 = 0, h2 = 0;
   if (Effect(HitEffect::kElemental, a, pw, h1, h2) && !HasFlags(H, HitFlags::kBlocked)) {
     const Integer d4 =
         RollDamage(g, Floor(h1 * static_cast<double>(saveMult)), Floor(h2 * static_cast<double>(saveMult)), res(a));
