@@ -27,6 +27,7 @@
 #include "world/map.h"
 
 #include "allocation_count.h"
+#include "bench_main.h"
 
 
 namespace mv {
@@ -145,21 +146,13 @@ void InSightBench(benchmark::State& state, const BenchMap& m) {
 }  // namespace mv
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder = MORVOLT_SOURCE_DIR "/../shared/bench/maps";
-  std::vector<char*> rest{argv[0]};
-  for (int a = 1; a < argc; ++a) {
-    if (a == 1 && argv[a][0] != '-') folder = argv[a];
-    else rest.push_back(argv[a]);
-  }
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-    if (e.is_regular_file() && e.path().extension() == ".map") files.push_back(e.path());
-  if (ec || files.empty()) {
+  mv::bench::BenchArgs args = mv::bench::ReadBenchArgs(argc, argv, MORVOLT_SOURCE_DIR "/../shared/bench/maps");
+  const auto& folder = args.folder;
+  const auto& files = args.files;
+  if (files.empty()) {
     std::fprintf(stderr, "geometry_bench: no .map files in %s\n", folder.string().c_str());
     return 2;
   }
-  std::sort(files.begin(), files.end());
 
   static std::vector<mv::BenchMap> maps;  // outlive the registered benchmarks
   maps.reserve(files.size());
@@ -177,10 +170,5 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("BM_InSight/" + m.name).c_str(), mv::InSightBench, m);
   }
 
-  int n = static_cast<int>(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return mv::bench::RunBenchmarks(args.rest);
 }

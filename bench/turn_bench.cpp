@@ -40,6 +40,7 @@
 #include "world/map.h"
 
 #include "allocation_count.h"
+#include "bench_main.h"
 
 
 namespace mv {
@@ -225,17 +226,9 @@ void TurnBench(benchmark::State& state, const BenchMap& m) {
 }  // namespace mv
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder = MORVOLT_SOURCE_DIR "/../shared/bench/maps";
-  std::vector<char*> rest{argv[0]};
-  for (int a = 1; a < argc; ++a) {
-    if (a == 1 && argv[a][0] != '-') folder = argv[a];
-    else rest.push_back(argv[a]);
-  }
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-    if (e.is_regular_file() && e.path().extension() == ".map") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  mv::bench::BenchArgs args = mv::bench::ReadBenchArgs(argc, argv, MORVOLT_SOURCE_DIR "/../shared/bench/maps");
+  const auto& folder = args.folder;
+  const auto& files = args.files;
 
   static std::vector<mv::BenchMap> maps;  // outlive the registered benchmarks
   for (const auto& f : files) {
@@ -246,7 +239,7 @@ int main(int argc, char** argv) {
     }
     if (m.width == 100 && m.height == 100) maps.push_back(std::move(m));
   }
-  if (ec || maps.empty()) {
+  if (maps.empty()) {
     std::fprintf(stderr, "turn_bench: no 100 x 100 .map files in %s\n", folder.string().c_str());
     return 2;
   }
@@ -255,10 +248,5 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5);
 
-  int n = static_cast<int>(rest.size());
-  benchmark::Initialize(&n, rest.data());
-  if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return mv::bench::RunBenchmarks(args.rest);
 }
