@@ -70,6 +70,9 @@ struct CoreState {
   Single DemoSpeed = 1.0f;
   Integer DemoPause = -1;
   Integer SyntheticKey = -1;
+  // The recording's command records written so far (WriteDemoCommand); the
+  // recording file is written from it.
+  std::vector<Byte> DemoChannel;
 
   Integer CursorX = -1;
   Integer CursorY = 0;

@@ -16,6 +16,7 @@
 #include "ui/view.h"
 #include "world/map.h"
 #include "world/places.h"
+#include "world/transitions.h"
 
 namespace mv {
 
@@ -28,18 +29,6 @@ constexpr Integer kStartY = 20;
 // The unpacked files read once at the start; the rest stay until shut-down.
 const std::vector<std::string> kReadOnceFiles = {"Features.bmp", "Items.bmp",    "Monsters.bmp",
                                                  "Items.dat",    "Monsters.dat", "Uniks.dat"};
-
-// The first entry of the world map: the hand-drawn map, the player on its
-// start cell, the level's movement grids and what the player sees.
-bool EnterWorldMap(Game& g) {
-  if (!GenWorldMap(g)) return false;
-  WorldState& w = g.world;
-  w.CurBranch = 1;
-  w.CurDepth = 99;
-  RebuildMoveGrids(w);
-  g.player.Place(kStartX, kStartY);
-  return true;
-}
 
 // The counters' setters given 0 write their labels.
 void ShowCounters(PlayerData& p) {
@@ -90,7 +79,7 @@ bool StartNewGame(Game& g) {
   // The first class and race until the start screen lets the player choose.
   CreateCharacter(g);
   GiveStartKit(g);
-  if (!EnterWorldMap(g)) {
+  if (!ChangeLevel(g, 1, 99, kStartX, kStartY, 0)) {
     FreeTileSheets(g);
     DeleteUnpackedFiles(g, unpacked);
     return false;

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 
+#include "core/demo_file.h"
 #include "core/game.h"
 #include "platform/surface.h"
 #include "ui/game_start.h"
@@ -27,9 +29,11 @@ constexpr forms::Rect kMsgFieldRect{19, 17, 545, 80};
 constexpr int kPanelLeft = 580;
 
 // While a game is recorded (DemoMode 1) every answer goes into the
-// recording: code 3 for yes, 4 for no.  The recorder provides the writing;
-// until it exists an answer is only acted on.
-void RecordAnswer(Game&, Byte /*code*/) {}
+// recording: code 3 for yes, 4 for no.
+void RecordAnswer(Game& g, Byte code) {
+  const Byte record[1] = {code};
+  WriteDemoCommand(g, std::span<const Byte>(record, 1));
+}
 
 void Answer(Game& g, Byte state) {
   g.core.InputState = state;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "core/demo_file.h"
 #include "core/game.h"
 #include "platform/binio.h"
 #include "platform/text.h"
@@ -17,7 +18,7 @@ constexpr Byte kRecordTypedAnswer = 6;
 // While a game is recorded (DemoMode 1) a typed answer goes into the
 // recording before it is acted on.  The recorder provides the writing; until
 // it exists the answer is only acted on.
-void RecordTypedAnswer(Game&, const std::string& /*record*/) {}
+void RecordTypedAnswer(Game& g, const std::string& record) { WriteDemoCommand(g, record); }
 
 // The list's Tag read as a number, as "0" and "1" are: leading blanks, an
 // optional sign, digits; anything else counts as 0.

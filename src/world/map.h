@@ -152,6 +152,14 @@ struct WorldState {
   Long LevelFlags = 0;
   Single FarLevelChance = 0.0f;
   Single UniqueChance = 0.0f;
+  // Not stored with the level; the densities and the door-trap chance keep
+  // the values of the level built before until a builder sets them.
+  Single HerbChance = 0.0f;  // chance that one population plants 2..5 herb patches
+  Integer ItemDensity = 0;   // per 3200 cells of a populated area
+  Integer MonsterDensity = 0;
+  Integer TrapDensity = 0;
+  Integer CacheDensity = 0;
+  Single DoorTrapChance = 0.0f;  // chance that a new door is locked and trapped
   Byte MonsterCount = 0;  // the live monster slots
   // The slot PlaceMonster made last; after a group, its leader; 0 when the
   // last request made nothing.
