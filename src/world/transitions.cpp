@@ -195,18 +195,27 @@ void TakeFollowers(Game& g, FollowerFile& f) {
 }
 
 // The cell nearest to (X, Y) that passes `fits`, ring by ring from the point
-// clamped into the grid; the player's cell when none does.
+// clamped into the grid, the closest of its ring (the first in row order of
+// those as close); the clamped point when none does.
 template <typename Fits>
 Point NearestCell(const WorldState& w, int X, int Y, Fits fits) {
   const int cx = std::clamp(X, 0, static_cast<int>(w.MapMaxX));
   const int cy = std::clamp(Y, 0, static_cast<int>(w.MapMaxY));
   const int reach = std::max(w.MapMaxX, w.MapMaxY);
-  for (int r = 0; r <= reach; ++r)
+  for (int r = 0; r <= reach; ++r) {
+    int best = -1;
+    Point at{};
     for (int y = cy - r; y <= cy + r; ++y)
       for (int x = cx - r; x <= cx + r; ++x) {
-        if (std::max(std::abs(x - cx), std::abs(y - cy)) != r || !w.OnMap(x, y)) continue;
-        if (fits(w.Cell(x, y))) return {static_cast<Integer>(x), static_cast<Integer>(y)};
+        if (std::max(std::abs(x - cx), std::abs(y - cy)) != r || !w.OnMap(x, y) || !fits(w.Cell(x, y))) continue;
+        const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        if (best < 0 || d < best) {
+          best = d;
+          at = {static_cast<Integer>(x), static_cast<Integer>(y)};
+        }
       }
+    if (best >= 0) return at;
+  }
   return {static_cast<Integer>(cx), static_cast<Integer>(cy)};
 }
 
