@@ -351,6 +351,12 @@ bool ChangeLevel(Game& g, Integer Branch, Integer Depth, Integer X, Integer Y, B
     return false;
   }
 
+  // A level stored with the whole game still shows the player where he
+  // stood; he is placed afresh.
+  for (MapCell& c : w.MapCells) {
+    if (c.Occupant == kOccupantPlayer) c.Occupant = 0;
+    else if (c.Occupant < kOccupantPlayer) c.Occupant = static_cast<Integer>(-c.Occupant - 10);
+  }
   if (X != 0 || Y != 0) {
     p.X = X;
     p.Y = Y;

@@ -217,7 +217,10 @@ class BetweenLevels : public test::MonsterGame {
     EXPECT_EQ(named, onGrid);
     EXPECT_EQ(w.MonsterCount, LiveSlots().size());
   }
-  bool BugLine() { return Field().Text().find("BUG") != std::string::npos; }
+  bool BugLine() {
+    const std::string t = Field().Text();
+    return t.find("BUG") != std::string::npos || t.find("ПОПЫТКА") != std::string::npos;
+  }
   // A fresh start for the next case of a table.
   void Restart() {
     for (Integer s = 1; s <= kMonsterSlots; ++s) Slot(s).Destroy();
@@ -412,6 +415,32 @@ TEST_F(BetweenLevels, ArrivalNeverOverwritesAMonster) {
   EXPECT_EQ(g.world.Cell(30, 20).Occupant, 2 + 160 * 3);
   EXPECT_LE(std::abs(g.player.X - 30) + std::abs(g.player.Y - 20), 2);
   EXPECT_EQ(g.world.Cell(g.player.X, g.player.Y).Occupant, kOccupantPlayer);
+  EXPECT_FALSE(BugLine());
+}
+
+TEST_F(BetweenLevels, ALoadedGameGoesOnOnTheSavedCell) {
+  // Saved with the game, the level shows the player on his cell, here beside
+  // a wolf; entered from no level, he stands there again.
+  Place(9, test::kWolf, 12, 8);
+  g.world.Cell(20, 15).Occupant = 0;
+  g.world.Cell(12, 8).Occupant = -(9 + 10);
+  g.player.X = 12;
+  g.player.Y = 8;
+  ASSERT_TRUE(SaveLevel(g, LevelName(2, 3)));
+  for (Integer s = 1; s <= kMonsterSlots; ++s) Slot(s).Destroy();
+  g.world.Allocate(10, 10, kTerrainStoneFloor);
+  g.world.CurBranch = 0;
+  g.world.CurDepth = 0;
+  const auto files = Files();
+  ASSERT_TRUE(ChangeLevel(g, 2, 3, g.player.X, g.player.Y, 0));
+  EXPECT_EQ(Files(), files);
+  EXPECT_EQ(g.player.X, 12);
+  EXPECT_EQ(g.player.Y, 8);
+  EXPECT_EQ(g.world.Cell(12, 8).Occupant, -(9 + 10));
+  EXPECT_EQ(Slot(9).Tip, test::kWolf);
+  int marks = 0;
+  for (const MapCell& c : g.world.MapCells) marks += c.Occupant < 0;
+  EXPECT_EQ(marks, 1);
   EXPECT_FALSE(BugLine());
 }
 
