@@ -444,6 +444,58 @@ TEST_F(BetweenLevels, ALoadedGameGoesOnOnTheSavedCell) {
   EXPECT_FALSE(BugLine());
 }
 
+TEST_F(BetweenLevels, FollowersCrowdedOutOfThePocketGoToTheNearestFreeCells) {
+  // The arrival cell is a pocket in the rock: the player's cell is the only
+  // candidate, taken by the first follower; the others find cells beyond.
+  LevelOnDisk l;
+  for (int x = 5; x <= 15; ++x)
+    for (int y = 5; y <= 15; ++y) l.Cell(x, y).Terrain = kTerrainStoneWall;
+  l.Cell(10, 10).Terrain = kTerrainStoneFloor;
+  l.Write(g, Dir(), 2, 4);
+  Place(3, test::kWolf, 21, 15);
+  Place(4, test::kRat, 19, 15);
+  Place(5, test::kOgre, 20, 14);
+  ASSERT_TRUE(ChangeLevel(g, 2, 4, 10, 10, 0));
+  EXPECT_EQ(LiveSlots().size(), 3u);
+  EXPECT_LT(g.world.Cell(10, 10).Occupant, kOccupantPlayer);
+  for (Integer s : LiveSlots()) {
+    SCOPED_TRACE(s);
+    const MapCell& c = g.world.Cell(Slot(s).X, Slot(s).Y);
+    EXPECT_EQ(c.Terrain, kTerrainStoneFloor);
+  }
+  ExpectConsistentCells();
+  EXPECT_FALSE(BugLine());
+}
+
+TEST_F(BetweenLevels, ATargetThatCannotBeMadeLeavesThePlayerWhereHeWas) {
+  Place(9, test::kWolf, 21, 15);
+  AddEvent(g, "PutEffect", 40, 9, 20, -3, 7, kLevelQueue);
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+  } cases[] = {
+      // Built: the world map needs Places.dat, which is missing.
+      {"the builder fails", [] {}},
+      {"the stored level is damaged", [this] { test::WriteFile(Dir() / LevelFilePath(LevelName(1, 99)), "\x28\x1e"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    const auto cells = g.world.MapCells;
+    EXPECT_FALSE(ChangeLevel(g, 1, 99, 10, 10, 0));
+    EXPECT_EQ(g.world.CurBranch, 2);
+    EXPECT_EQ(g.world.CurDepth, 3);
+    EXPECT_EQ(g.world.MapMaxX, 40);
+    EXPECT_EQ(g.world.LevelValue2, 555);
+    EXPECT_EQ(g.player.X, 20);
+    EXPECT_EQ(Slot(9).Tip, test::kWolf);
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(g.world.MapCells[i].Occupant, cells[i].Occupant) << i;
+    EXPECT_EQ(FindEvent(g, "PutEffect", 9, 1, kLevelQueue, kAnyEventArg), 1);
+    EXPECT_EQ(g.world.MonsterCount, 1);
+    EXPECT_FALSE(tg.fe.Boxes().empty());
+  }
+}
+
 TEST_F(BetweenLevels, FollowersBeyondTheFreeSlotsStayBehind) {
   LevelOnDisk l;
   l.g.content.MonsterKinds.kinds.resize(34);
