@@ -1,6 +1,7 @@
 #include "world/transitions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -96,11 +97,11 @@ struct FollowerFile {
 // The timers that belong to slot s: taken now, keyed to its new slot on arrival.
 std::vector<TimedEvent> TimersOf(Game& g, Integer s) {
   std::vector<TimedEvent> out;
-  for (const TimedEvent& e : g.core.LevelEvents.items)
-    if (e.Owner == s && (e.Name.rfind("PutEffect", 0) == 0 || e.Name.rfind("RemSpeed", 0) == 0)) {
-      const std::string name = e.Name.substr(0, e.Name.find_last_not_of(' ') + 1);
-      if (name == "PutEffect" || name == "RemSpeed") out.push_back(e);
-    }
+  for (const TimedEvent& e : g.core.LevelEvents.items) {
+    if (e.Owner != s) continue;
+    const std::string name = e.Name.substr(0, e.Name.find_last_not_of(' ') + 1);
+    if (name == "PutEffect" || name == "RemSpeed") out.push_back(e);
+  }
   return out;
 }
 
@@ -131,12 +132,17 @@ void WriteCreature(Game& g, FollowerFile& f, Integer s, std::vector<Integer>& wr
 
 // Everything leaving can change on the level left, to be put back when the
 // level cannot be stored: the monsters (their records, as Destroy also makes
-// others forget them), who stands where, and the level's timers.
+// others forget them), who stands where, the level's timers, and what a
+// builder that started and failed has reset but the level file does not keep.
 struct LeavingUndo {
   std::vector<std::pair<Integer, std::string>> monsters;
   std::vector<Integer> occupants;
   std::vector<TimedEvent> events;
   Byte monsterCount = 0;
+  Single herbChance = 0.0f;
+  IdList monTypes;
+  IdList monWeights;
+  std::array<StairSlot, kStairSlots + 1> stairSlots{};
 };
 
 LeavingUndo TakeUndo(Game& g) {
@@ -150,6 +156,10 @@ LeavingUndo TakeUndo(Game& g) {
   for (const MapCell& c : g.world.MapCells) u.occupants.push_back(c.Occupant);
   u.events = g.core.LevelEvents.items;
   u.monsterCount = g.world.MonsterCount;
+  u.herbChance = g.world.HerbChance;
+  u.monTypes = g.world.LevelMonTypes;
+  u.monWeights = g.world.LevelMonWeights;
+  u.stairSlots = g.world.StairSlots;
   return u;
 }
 
@@ -162,6 +172,10 @@ void PutBack(Game& g, const LeavingUndo& u) {
     g.world.MapCells[i].Occupant = u.occupants[i];
   g.core.LevelEvents.items = u.events;
   g.world.MonsterCount = u.monsterCount;
+  g.world.HerbChance = u.herbChance;
+  g.world.LevelMonTypes = u.monTypes;
+  g.world.LevelMonWeights = u.monWeights;
+  g.world.StairSlots = u.stairSlots;
 }
 
 // Takes the creatures that go along off the level being left: on the world

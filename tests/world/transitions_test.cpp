@@ -470,6 +470,8 @@ TEST_F(BetweenLevels, FollowersCrowdedOutOfThePocketGoToTheNearestFreeCells) {
 TEST_F(BetweenLevels, ATargetThatCannotBeMadeLeavesThePlayerWhereHeWas) {
   Place(9, test::kWolf, 21, 15);
   AddEvent(g, "PutEffect", 40, 9, 20, -3, 7, kLevelQueue);
+  g.world.LevelMonTypes.Append(7);
+  g.world.HerbChance = 0.5f;
   struct Case {
     const char* what;
     std::function<void()> prepare;
@@ -492,6 +494,8 @@ TEST_F(BetweenLevels, ATargetThatCannotBeMadeLeavesThePlayerWhereHeWas) {
     for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(g.world.MapCells[i].Occupant, cells[i].Occupant) << i;
     EXPECT_EQ(FindEvent(g, "PutEffect", 9, 1, kLevelQueue, kAnyEventArg), 1);
     EXPECT_EQ(g.world.MonsterCount, 1);
+    EXPECT_EQ(g.world.LevelMonTypes.UBound(), 1);
+    EXPECT_FLOAT_EQ(g.world.HerbChance, 0.5f);
     EXPECT_FALSE(tg.fe.Boxes().empty());
   }
 }
