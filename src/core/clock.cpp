@@ -17,8 +17,6 @@ namespace mv {
 
 namespace {
 
-// The world map: monsters stand still there.
-constexpr Integer kWorldMapDepth = 99;
 // The most a chunk lasts while the player is paralysed, and a prone chunk.
 constexpr Integer kParalysedChunk = 10;
 constexpr Integer kProneChunk = 5;
@@ -179,7 +177,8 @@ void PassTime(Game& g, Integer Cost) {
     SetCaption(g.ui.Label3, std::to_string(p.RemEnergy));
 
     FireEvents(g, chunk);
-    if (g.world.CurDepth != kWorldMapDepth) MonsterTurns(g, chunk);
+    // On the world map monsters stand still: those there travel with the player.
+    if (!g.world.OnWorldMap()) MonsterTurns(g, chunk);
     DecayHPLost(p, Cost);
     if (p.GetEffect(kEffProne) == 1) p.Effect(kEffProne, -1, 0, 0);
     CountSurround(g);

@@ -325,6 +325,7 @@ TEST_F(ClockTest, FastMonstersGainEnergyWithoutA16BitWrap) {
 }
 
 TEST_F(ClockTest, TheWorldMapFreezesMonstersButNotEvents) {
+  g.world.CurBranch = 1;
   g.world.CurDepth = 99;
   WatchPasses();
   LogTurns();
@@ -339,6 +340,17 @@ TEST_F(ClockTest, TheWorldMapFreezesMonstersButNotEvents) {
   EXPECT_EQ(m.Blocks, 0);
   EXPECT_EQ(m.GetEffect(kEffParalysed), 5);
   EXPECT_EQ(m.GetEffect(kEffSummonTime), 5);
+}
+
+TEST_F(ClockTest, Depth99OfAnotherBranchIsNoWorldMap) {
+  g.world.CurBranch = 9;
+  g.world.CurDepth = 99;
+  LogTurns();
+  Monster& m = Actor(1);
+  m.Energy = 5000;
+  PassTime(g, 1000);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().rfind("monster 1 left", 0), 0u);
 }
 
 TEST_F(ClockTest, SurroundCountsHostileCreaturesOfTheBlockPairsIncluded) {
