@@ -1,7 +1,9 @@
 #include "world/entry_scripts.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "core/game.h"
@@ -40,11 +42,6 @@ Monster& Slot(Game& g, Integer i) { return g.combat.MonsterSlots[static_cast<std
 void SetTreesBlockSight(WorldState& w, Integer blocks) {
   for (const Integer tree : {3, 4})
     if (CellKind* row = w.FeatureTable.Find(tree)) row->BlocksSight = blocks;
-}
-
-void SetPool(WorldState& w, std::initializer_list<Integer> kinds, std::initializer_list<Integer> weights) {
-  for (const Integer k : kinds) w.LevelMonTypes.Append(k);
-  for (const Integer v : weights) w.LevelMonWeights.Append(v);
 }
 
 void VillageScripts(Game& g) {
@@ -111,19 +108,44 @@ void ThicketScripts(Game& g, Integer Depth) {
   if (Depth > 3) g.core.QuestState[kQuestGrove] = 100;
 }
 
+// The wandering monsters' pools of the levels that have one.
+constexpr std::array<Integer, 11> kTombDeepKinds{5, 6, 68, 69, 71, 7, 56, 60, 16, 102, 106};
+constexpr std::array<Integer, 11> kTombDeepWeights{76, 68, 24, 13, 24, 14, 18, 10, 8, 13, 4};
+constexpr std::array<Integer, 13> kTombKinds{15, 35, 49, 53, 68, 70, 72, 85, 52, 89, 102, 101, 59};
+constexpr std::array<Integer, 13> kTombWeights{20, 14, 19, 28, 35, 28, 31, 28, 9, 16, 8, 4, 20};
+constexpr std::array<Integer, 9> kBogKinds{8, 9, 24, 41, 86, 40, 82, 36, 106};
+constexpr std::array<Integer, 9> kBogWeights{2, 1, 5, 2, 16, 16, 16, 5, 3};
+constexpr std::array<Integer, 25> kThicketKinds{4,  7,  23, 60, 19, 36, 37, 38, 54, 71, 82, 83, 39,
+                                                57, 73, 16, 74, 20, 49, 56, 102, 94, 86, 106, 104};
+constexpr std::array<Integer, 25> kThicketWeights{8, 22, 35, 5,  20, 20, 16, 20, 23, 12, 16, 36, 4,
+                                                  9, 6,  12, 9,  10, 12, 4,  6,  4,  7,  18, 22};
+constexpr std::array<Integer, 8> kMazeKinds{99, 96, 101, 97, 4, 15, 59, 105};
+constexpr std::array<Integer, 8> kMazeWeights{50, 25, 20, 13, 6, 4, 6, 5};
+
+struct PoolRow {
+  Integer branch;
+  Integer minDepth;
+  Integer maxDepth;
+  std::span<const Integer> kinds;
+  std::span<const Integer> weights;
+};
+constexpr std::array<PoolRow, 5> kPools{{
+    {4, 10, 32767, kTombDeepKinds, kTombDeepWeights},
+    {4, -32768, 9, kTombKinds, kTombWeights},
+    {6, 1, 1, kBogKinds, kBogWeights},
+    {7, -32768, 3, kThicketKinds, kThicketWeights},
+    {8, -32768, 32767, kMazeKinds, kMazeWeights},
+}};
+static_assert(kTombDeepKinds.size() == kTombDeepWeights.size() && kTombKinds.size() == kTombWeights.size() &&
+              kBogKinds.size() == kBogWeights.size() && kThicketKinds.size() == kThicketWeights.size() &&
+              kMazeKinds.size() == kMazeWeights.size());
+
 void SetLevelPool(WorldState& w, Integer Branch, Integer Depth) {
-  if (Branch == 4 && Depth > 9) {
-    SetPool(w, {5, 6, 68, 69, 71, 7, 56, 60, 16, 102, 106}, {76, 68, 24, 13, 24, 14, 18, 10, 8, 13, 4});
-  } else if (Branch == 4) {
-    SetPool(w, {15, 35, 49, 53, 68, 70, 72, 85, 52, 89, 102, 101, 59},
-            {20, 14, 19, 28, 35, 28, 31, 28, 9, 16, 8, 4, 20});
-  } else if (Branch == 6 && Depth == 1) {
-    SetPool(w, {8, 9, 24, 41, 86, 40, 82, 36, 106}, {2, 1, 5, 2, 16, 16, 16, 5, 3});
-  } else if (Branch == 7 && Depth <= 3) {
-    SetPool(w, {4, 7, 23, 60, 19, 36, 37, 38, 54, 71, 82, 83, 39, 57, 73, 16, 74, 20, 49, 56, 102, 94, 86, 106, 104},
-            {8, 22, 35, 5, 20, 20, 16, 20, 23, 12, 16, 36, 4, 9, 6, 12, 9, 10, 12, 4, 6, 4, 7, 18, 22});
-  } else if (Branch == 8) {
-    SetPool(w, {99, 96, 101, 97, 4, 15, 59, 105}, {50, 25, 20, 13, 6, 4, 6, 5});
+  for (const PoolRow& row : kPools) {
+    if (row.branch != Branch || Depth < row.minDepth || Depth > row.maxDepth) continue;
+    for (const Integer k : row.kinds) w.LevelMonTypes.Append(k);
+    for (const Integer v : row.weights) w.LevelMonWeights.Append(v);
+    return;
   }
 }
 
@@ -138,6 +160,21 @@ void PlantGoods(Game& g, Integer x, Integer y, Byte Low, Byte High) {
       GenItem(g, kind, kRollBlessing, -1, 0, kEverythingKnown, 0, kRolledAffix, kRolledAffix, kForSale);
   PutItemAt(g, static_cast<Byte>(x), static_cast<Byte>(y), item, 0);
 }
+
+// The places with a script of their own.
+constexpr Integer kAnyDepth = -1;
+struct LocationScript {
+  Integer branch;
+  Integer depth;
+  void (*run)(Game& g, Integer Depth);
+};
+constexpr std::array<LocationScript, 5> kLocationScripts{{
+    {1, 1, [](Game& g, Integer) { VillageScripts(g); }},
+    {1, 2, [](Game& g, Integer) { GoblinCampScripts(g); }},
+    {1, 3, [](Game& g, Integer) { TownScripts(g); }},
+    {1, 99, [](Game& g, Integer) { WorldMapScripts(g); }},
+    {7, kAnyDepth, ThicketScripts},
+}};
 
 }  // namespace
 
@@ -167,17 +204,11 @@ void LevelEntryEvents(Game& g, Integer Branch, Integer Depth) {
   SetTreesBlockSight(w, 0);
   g.player.Summons = 0;
 
-  if (Branch == 1 && Depth == 1) {
-    VillageScripts(g);
-  } else if (Branch == 1 && Depth == 2) {
-    GoblinCampScripts(g);
-  } else if (Branch == 1 && Depth == 3) {
-    TownScripts(g);
-  } else if (Branch == 1 && Depth == 99) {
-    WorldMapScripts(g);
-  } else if (Branch == 7) {
-    ThicketScripts(g, Depth);
-  }
+  for (const LocationScript& script : kLocationScripts)
+    if (script.branch == Branch && (script.depth == kAnyDepth || script.depth == Depth)) {
+      script.run(g, Depth);
+      break;
+    }
 
   SetLevelPool(w, Branch, Depth);
 }

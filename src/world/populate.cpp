@@ -25,6 +25,27 @@ constexpr Integer kCacheWall = CellTest::NoFeature | CellTest::OpenWall;        
 // open-cell test, and a trap written over them would erase them.
 constexpr Integer kTrapCell = kOpenCell | CellTest::NoFeature;  // 95
 
+// The hidden traps' weights by monster level L: (perLevel x L + base) while
+// L lies in minLevel..maxLevel, else 0; plus `plus` always.
+struct TrapWeightRow {
+  Integer kind;
+  Integer minLevel;
+  Integer maxLevel;
+  Integer perLevel;
+  Integer base;
+  Integer plus;
+};
+constexpr std::array<TrapWeightRow, 7> kTrapWeights{{
+    {16, 0, 255, -1, 18, 0},  // rake
+    {17, 3, 255, 1, 7, 0},    // fire column
+    {18, 2, 255, 0, 18, 0},   // spikes
+    {19, 0, 3, 0, 19, 0},     // falling boulder
+    {20, 0, 2, 0, 22, 0},     // dart
+    {21, 2, 255, 0, 10, 4},   // gas
+    {22, 0, 255, 0, 16, 0},   // teleport
+}};
+static_assert(kTrapWeights.size() == 22 - 16 + 1);
+
 constexpr Byte kOrderWander = 1;
 constexpr Byte kOrderStayNear = 5;
 
@@ -171,9 +192,9 @@ void PlaceTraps(Game& g, Byte X1, Byte Y1, Byte X2, Byte Y2, Long area) {
   const Long count = Floor((static_cast<double>(r) + 0.25) * static_cast<double>(n));
   IntList kinds;
   IntList weights;
-  for (Integer k = 16; k <= 22; ++k) {
-    AppendInts(kinds, k);
-    AppendInts(weights, HiddenTrapWeight(k, w.MonsterLevel));
+  for (const TrapWeightRow& row : kTrapWeights) {
+    AppendInts(kinds, row.kind);
+    AppendInts(weights, HiddenTrapWeight(row.kind, w.MonsterLevel));
   }
   for (Long i = 0; i < count; ++i) {
     const auto cell = CellIn(g, X1, Y1, X2, Y2, kTrapCell);
@@ -197,16 +218,12 @@ void PlaceHerbs(Game& g, Byte X1, Byte Y1, Byte X2, Byte Y2) {
 }  // namespace
 
 Integer HiddenTrapWeight(Integer Kind, Integer L) {
-  switch (Kind) {
-    case 16: return static_cast<Integer>(18 - L);
-    case 17: return static_cast<Integer>(L > 2 ? L + 7 : 0);
-    case 18: return static_cast<Integer>(L > 1 ? 18 : 0);
-    case 19: return static_cast<Integer>(L < 4 ? 19 : 0);
-    case 20: return static_cast<Integer>(L < 3 ? 22 : 0);
-    case 21: return static_cast<Integer>(L > 1 ? 14 : 4);
-    case 22: return 16;
-    default: return 0;
-  }
+  for (const TrapWeightRow& r : kTrapWeights)
+    if (r.kind == Kind) {
+      const bool applies = L >= r.minLevel && L <= r.maxLevel;
+      return static_cast<Integer>((applies ? r.perLevel * L + r.base : 0) + r.plus);
+    }
+  return 0;
 }
 
 void Populate(Game& g, Byte X1, Byte Y1, Byte& X2, Byte& Y2) {
