@@ -114,14 +114,18 @@ void TalkTo(Game& g, Integer X, Integer Y) {
     ShowMessage(g, "И молчание было тебе ответом.", 0);
     return;
   }
+  // Only conversations may be started here: a kind naming any other member
+  // (a timed event, say) is a data error, not a script to run.
+  if (!IsTalkHandler(handler)) {
+    ReportBug(g, "Нет обработчика разговора \"" + handler + "\"!");
+    return;
+  }
   if (g.ui.MsgField != nullptr) g.ui.MsgField->Clear();
-  Integer who = slot;
-  if (!g.effects.Events.Has(handler) && IsTalkHandler(handler)) {
+  if (!g.effects.Events.Has(handler)) {
     ShowMessage(g, "Разговоры появятся в следующей версии.", 0);
     return;
   }
-  // An unknown name gets the red bug line from the registry.
-  g.effects.Events.Call(handler, who, 0, 0, 0);
+  g.effects.Events.Call(handler, slot, 0, 0, 0);
 }
 
 void RestTurns(Game& g, Integer N) {

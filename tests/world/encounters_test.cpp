@@ -161,6 +161,7 @@ TEST_F(EncounterTest, TheKindsHandlerAnswers) {
     calls.push_back(a);
     fieldAtCall = Field().Text();
   });
+  g.effects.Events.Register("Stranger", [&](Integer a, Integer, Integer, Integer) { calls.push_back(a); });
   auto& kinds = g.content.MonsterKinds.kinds;
   const struct {
     const char* what;
@@ -176,6 +177,7 @@ TEST_F(EncounterTest, TheKindsHandlerAnswers) {
       {"a talker still to come", "Starosta    ", 3, 0, "Разговоры появятся в следующей версии."},
       {"a name on no list", "Zzyzx       ", 3, 0, "BUG DETECTED!!!"},
       {"no name at all", "            ", 3, 0, "BUG DETECTED!!!"},
+      {"a member that is no conversation", "Stranger", 3, 0, "BUG DETECTED!!!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
