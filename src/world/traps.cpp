@@ -131,11 +131,11 @@ void SpringTrap(Game& g, Integer X, Integer Y) {
     ShowMessage(g, "Какой-то непонятный тип ловушки.", 0);
     return;
   }
-  if (inView) cell.Feature = k;
   if (!g.ui.Trap) {
     ReportBug(g, "Нет механизма ловушек!");
     return;
   }
+  if (inView) cell.Feature = k;
 
   const TrapKind& row = kTraps[static_cast<std::size_t>(k - kFirstTrapKind)];
   Destroyer& t = *g.ui.Trap;
