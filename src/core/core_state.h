@@ -115,6 +115,10 @@ struct CoreState {
   // the order the end-of-game record lists kills in.
   IdList MonsterKindsByXP;
   IdList UniquesByXP;
+
+  // Item truths (the identify-type scrolls): how many further items the scroll
+  // being read may still treat; -1 until its chooser fixes the number.
+  Integer UsesLeft = -1;
 };
 
 // A name as the 50-character fields hold it: cut or padded with blanks.

@@ -433,18 +433,26 @@ TEST_F(MonsterTest, TrapsAreDrawnForOnEveryTrapCell) {
       {"no trap", kWolf, 31, 0.0f, false, false},
       {"a hidden door", kWolf, -2, 0.0f, false, false},
   };
+  // The cell is in view and its trap of a kind no trap has, so a sprung
+  // trap draws nothing more and only says so.
+  const char* sprung = "Какой-то непонятный тип ловушки.";
+  auto said = [&] {
+    const std::string log = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
+    return log.find(sprung) != std::string::npos;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    g.core.StubCalls.clear();
+    (void)g.folder.Delete("Messages.log");
     Place(4, c.kind, 5, 5);
-    g.world.Cell(6, 5).Feature = c.feature;
+    MapCell& cell = g.world.Cell(6, 5);
+    cell.Feature = c.feature;
+    cell.Param1 = 0;
+    cell.Flags = 0;
     g.rng.Script({c.r});
     Slot(4).Move(6, 5, 0);
     EXPECT_EQ(g.rng.ScriptEmpty(), c.draws);
-    if (c.springs)
-      EXPECT_EQ(g.core.StubCalls, Calls{"SpringTrap(6, 5)"});
-    else
-      EXPECT_EQ(g.core.StubCalls, Calls{});
+    EXPECT_EQ(said(), c.springs);
+    EXPECT_EQ(cell.Feature, c.feature);
     Slot(4).Destroy();
     g.rng.Seed(1);
   }
