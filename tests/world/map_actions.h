@@ -5,6 +5,8 @@
 // record of every time cost the clock was handed.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/game.h"
 #include "core/occupants.h"
 #include "platform/headless/headless_frontend.h"
+#include "platform/text.h"
 #include "support/game_fixture.h"
 #include "support/monster_record.h"
 #include "ui/trap_reports.h"
@@ -44,8 +47,18 @@ struct MapWorld {
   PlayerData& p = g.player;
   WorldState& w = g.world;
   CaptionLog costs;
-  // Strikes the attack objects would have made: "who:code/flags".
+  // The strikes the attack objects made, as their events told them:
+  // "trap:code", or "slotN:code" for the player's slot N.
   std::vector<std::string> strikes;
+
+  // Records the strikes of d through its events (its reports are not made).
+  void Watch(Destroyer& d, const std::string& who) {
+    auto note = [this, &d, who](Integer i) {
+      strikes.push_back((who == "slot" ? who + std::to_string(d.CW) : who) + ":" + std::to_string(i));
+    };
+    d.Hit = [note](Integer i, Byte, Byte, Integer, Long) { note(i); };
+    d.Miss = [note](Integer i, Byte, Byte, Long) { note(i); };
+  }
 
   MapWorld() {
     g.piles.FloorPiles.SetCapacity(kFloorCapacity);
@@ -64,15 +77,11 @@ struct MapWorld {
     for (auto& k : g.items.ItemKindTable) k.Flags |= kKindNoPrefix | kKindNoSuffix;
     g.ui.Label2 = &costs;
     MakeTrap(g);
-    g.ui.Trap->StrikeHook = [this](Integer i, Long fl) {
-      strikes.push_back("trap:" + std::to_string(i) + "/" + std::to_string(fl));
-    };
-    p.Weapon.StrikeHook = [this](Integer i, Long fl) {
-      strikes.push_back("slot" + std::to_string(p.Weapon.CW) + ":" + std::to_string(i) + "/" + std::to_string(fl));
-    };
+    Watch(*g.ui.Trap, "trap");
+    Watch(p.Weapon, "slot");
+    p.HPMax(30000);
+    p.HP(30000);
     p.MoveEC = 100;
-    p.HPMax(20);
-    p.HP(20);
     p.Place(20, 15);
     RebuildMoveGrids(w);
   }
@@ -87,9 +96,11 @@ struct MapWorld {
     f.Y = y;
     f.Fraction = fraction;
     f.Effects[18] = 30000;
+    f.HPNow = 30000;
+    f.HPMaxValue = 30000;
     Monster& m = LoadMonster(g, s, f);
     MapCell& c = w.Cell(x, y);
-    c.Occupant = c.Occupant == 0 ? static_cast<Integer>(s) : static_cast<Integer>(c.Occupant + 160 * s);
+    c.Occupant = AddOccupant(g, c.Occupant, static_cast<Integer>(s));
     ++w.MonsterCount;
     return m;
   }
@@ -98,6 +109,12 @@ struct MapWorld {
   // Whether the field shows s; the field keeps the text without its colour
   // codes, so they are taken out of s too.
   bool Says(const std::string& s) { return Text().find(Plain(s)) != std::string::npos; }
+  // Whether the message log holds s (as printed: markup kept, endings filled).
+  bool Logged(const std::string& s) {
+    std::ifstream in(g.folder.Root() / "Messages.log", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return log.find(text::ToCp1251(s)) != std::string::npos;
+  }
   static std::string Plain(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
