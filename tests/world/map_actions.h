@@ -70,6 +70,7 @@ struct MapWorld {
     kinds.resize(109);
     for (std::size_t k = 1; k < kinds.size(); ++k) {
       kinds[k].Size = 3;
+      kinds[k].HPBase = 10;
       kinds[k].Names = {"волк", "волка", "волку", "волком", "волке"};
     }
     g.content.RelationTable[kFoe][1] = 1;
@@ -82,6 +83,8 @@ struct MapWorld {
     p.HPMax(30000);
     p.HP(30000);
     p.MoveEC = 100;
+    p.Level = 1;
+    p.Expa = 1000;  // the points still needed: no level-up (and its draws) from a few
     p.Place(20, 15);
     RebuildMoveGrids(w);
   }
