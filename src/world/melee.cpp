@@ -78,7 +78,8 @@ void PlayerMelee(Game& g, Integer X, Integer Y, Integer Mode) {
     d.Strike(target, 1);
     speed += d.Speed();
   }
-  PassTime(g, static_cast<Integer>(speed * 6 / 5));
+  // Int(sum × 1.2), in whole numbers so that no rounding of 1.2 takes a unit off.
+  PassTime(g, IntegerOf(speed * 6 / 5));
 }
 
 void SearchAround(Game& g, Integer Active) {

@@ -43,8 +43,9 @@ constexpr int kMaxStaggers = 32;
 
 void Say(Game& g, const std::string& text) { ShowMessage(g, text, 0); }
 
-// The rounded-down Int of a Single, as the rules' Int.
-Integer IntOf(double v) { return static_cast<Integer>(std::floor(v)); }
+// The rounded-down Int of a value, kept within the Integer range (a huge
+// move cost then costs the most a cost can be).
+Integer IntOf(double v) { return IntegerOf(static_cast<long long>(std::floor(v))); }
 
 // -1, 0 or 1.
 int Sign(int v) { return (v > 0) - (v < 0); }
@@ -261,8 +262,9 @@ void PlayerEntersCell(Game& g, Byte LeftZone) {
   if (!w.OnMap(X, Y)) return;
   const Byte zone = ZoneAt(w, X, Y);
   if (zone != LeftZone) EnterZone(g, zone, X, Y);
-  // The zone's script may have changed the level; the rest reads the cell anew.
-  if (!w.OnMap(X, Y)) return;
+  // A zone's script that moved the player (to another level, say) leaves
+  // nothing of this cell to report.
+  if (p.X != X || p.Y != Y || !w.OnMap(X, Y)) return;
 
   {
     MapCell& c = w.Cell(X, Y);

@@ -52,7 +52,7 @@ TEST(MovePlayerTest, ChecksRunInOrderWithTheirCosts) {
       {"confused stagger two cells off lands on the neighbour toward it",
        [](MoveWorld& t) { t.p.GetEffect(EffectId::EffConfused, 5); }, 21, 15, {0.1f, 0.99f, 0.99f, 0.9f}, kNoAnswer,
        CostList({141}), 21, 16, "Тебя шатает из стороны в сторону."},
-      {"a free step that staggers costs time",
+      {"the stagger's column first, then its row",
        [](MoveWorld& t) { t.p.GetEffect(EffectId::EffConfused, 5); }, 21, 15, {0.1f, 0.5f, 0.0f, 0.9f}, kNoAnswer,
        CostList({141}), 21, 14, "Тебя шатает"},
       {"wall: no time", [](MoveWorld& t) { t.w.Cell(21, 15).Terrain = kTerrainStoneWall; }, 21, 15, {0.9f},
@@ -252,6 +252,50 @@ TEST_F(MoveTest, StaggerCellsStayBesideThePlayer) {
   MovePlayer(g, 21, 15, 1);
   EXPECT_EQ(p.X, 20);
   EXPECT_TRUE(Says("Ты не можешь туда идти!") || Says("Ты стукнулся об стену."));
+}
+
+// The lurch is never free: a free step that staggers spends the move cost.
+TEST_F(MoveTest, AStaggerSpendsTimeEvenOnAFreeStep) {
+  p.GetEffect(EffectId::EffConfused, 5);
+  Fresh();
+  g.rng.Script({0.1f, 0.5f, 0.99f, 0.9f});
+  MovePlayer(g, 20, 14, 0);
+  EXPECT_EQ(p.Y, 15);  // (20, 15): the own cell
+  EXPECT_EQ(Costs(), CostList({100}));
+  EXPECT_EQ(p.MoveType, 0);
+}
+
+// What each outcome leaves in MoveType, and the cell code of a shared step.
+TEST_F(MoveTest, MoveTypeAndSharedCells) {
+  p.MoveType = 7;
+  p.GetEffect(EffectId::EffEntangled, 3);
+  g.rng.Script({0.9f});
+  MovePlayer(g, 21, 15, 1);
+  EXPECT_EQ(p.MoveType, 0);  // the struggle with roots
+  p.GetEffect(EffectId::EffEntangled, static_cast<Integer>(-p.GetEffect(EffectId::EffEntangled)));
+
+  p.MoveType = 7;
+  w.Cell(21, 15).Terrain = kTerrainStoneWall;
+  g.rng.Script({0.9f});
+  MovePlayer(g, 21, 15, 1);
+  EXPECT_EQ(p.MoveType, 7);  // a bump changes nothing
+
+  p.GetEffect(EffectId::EffProne, 1);
+  MovePlayer(g, 19, 15, 1);
+  EXPECT_EQ(p.MoveType, 7);
+  EXPECT_EQ(p.GetEffect(EffectId::EffProne), 0);
+
+  Put(3, 19, 15, kBystander);
+  g.rng.Script({0.9f});
+  MovePlayer(g, 19, 15, 1);
+  EXPECT_EQ(p.MoveType, 1);
+  EXPECT_EQ(w.Cell(19, 15).Occupant, -13);
+  EXPECT_EQ(w.Cell(20, 15).Occupant, 0);
+  // And on: the monster stays where it was.
+  g.rng.Script({0.9f});
+  MovePlayer(g, 18, 15, 1);
+  EXPECT_EQ(w.Cell(19, 15).Occupant, 3);
+  EXPECT_EQ(w.Cell(18, 15).Occupant, kOccupantPlayer);
 }
 
 TEST_F(MoveTest, StaggerOffTheGridDoesNothingMore) {
