@@ -17,6 +17,7 @@
 #include "core/points.h"
 #include "core/random.h"
 #include "player/effect_rules.h"
+#include "world/movement.h"
 
 namespace mv {
 
@@ -280,8 +281,11 @@ void EffectRules::Teleport(Integer Ef, Integer Pow, Integer Arg) {
   SetValue(EffEntangled, 0);
   SayOneOf(kTeleportLanded, 4, kMsgPlayerEndings);
   // Placed directly: no getting up, staggering or burden check can stop or
-  // misplace a teleport that has been reported.
+  // misplace a teleport that has been reported.  The landing cell then does
+  // what a step onto it does, without the step's time.
+  const Byte leftZone = ZoneAt(w, p_.X, p_.Y);
   p_.Place(to->X, to->Y);
+  PlayerEntersCell(g_, leftZone);
 }
 
 void EffectRules::Poison(Integer Ef) {
