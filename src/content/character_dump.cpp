@@ -341,6 +341,19 @@ DumpResult CharacterDump(Game& g) {
   return d.Finish();
 }
 
-std::string DumpFileName(const Game& g) { return text::TrimRight(g.player.Name) + ".txt"; }
+std::string DumpFileName(const Game& g) {
+  const std::string name = text::TrimRight(g.player.Name);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < name.size(); ++count) {
+    char32_t c = 0;
+    const std::size_t len = text::DecodeUtf8(name, i, c);
+    const bool ok = (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+                    (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё' || c == U' ' || c == U'-';
+    if (len == 0 || !ok) return {};
+    i += len;
+  }
+  if (count == 0 || count > 20) return {};
+  return name + ".txt";
+}
 
 }  // namespace mv

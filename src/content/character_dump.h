@@ -38,7 +38,9 @@ struct DumpResult {
 // end of a game it leaves the attack object on its launcher slot and the
 // inventory filter cleared.  Writes nothing.
 DumpResult CharacterDump(Game& g);
-// "<Name>.txt", the name without trailing blanks.
+// "<Name>.txt", the name without trailing blanks; "" for a name that cannot
+// name a file (1 to 20 letters, digits, blanks and hyphens, as a new
+// character's name is).
 std::string DumpFileName(const Game& g);
 
 }  // namespace mv

@@ -192,7 +192,8 @@ long long WholeScore(Single score) {
 void WriteFinalRecord(Game& g) {
   const DumpResult dump = CharacterDump(g);
   const std::string file = DumpFileName(g);
-  if (!g.folder.WriteAtomic(file, dump.Bytes())) ShowEndBox(g, "Не удалось записать файл «" + file + "».");
+  // A name no file can have (only a damaged game has one) leaves the dump unwritten.
+  if (!file.empty() && !g.folder.WriteAtomic(file, dump.Bytes())) ShowEndBox(g, "Не удалось записать файл «" + file + "».");
   if (dump.total < 1) return;
   std::string why;
   switch (EnterHiscore(g, dump.total, dump.head, why)) {

@@ -69,13 +69,17 @@ std::string HiscoreEpitaph(std::string_view headLine) {
   return bytes;
 }
 
-HiscoreEntry EnterHiscore(Game& g, long long score, std::string_view headLine, std::string& why) {
+std::optional<HiscoreTable> ReadHiscore(const Game& g, std::string& why) {
   const auto bytes = g.folder.ReadAll(kHiscoreFile);
   if (!bytes && g.folder.Exists(kHiscoreFile)) {
     why = "файл не читается";
-    return HiscoreEntry::Damaged;
+    return std::nullopt;
   }
-  auto table = DecodeHiscore(bytes.value_or(std::string()), why);
+  return DecodeHiscore(bytes.value_or(std::string()), why);
+}
+
+HiscoreEntry EnterHiscore(Game& g, long long score, std::string_view headLine, std::string& why) {
+  auto table = ReadHiscore(g, why);
   if (!table) return HiscoreEntry::Damaged;
   HiscoreRecord rec;
   rec.Score = static_cast<Integer>(std::clamp<long long>(score, 0, kHiscoreMaxStored));

@@ -37,6 +37,9 @@ using HiscoreTable = std::array<HiscoreRecord, kHiscoreRecords>;
 // score, scores rising anywhere, a record after one of score 0 that is not
 // all zeros) gives nullopt and says what is wrong in `why`.
 std::optional<HiscoreTable> DecodeHiscore(std::string_view bytes, std::string& why);
+// The game folder's table, as the high-score view and the entry read it: a
+// missing file is an empty table; an unreadable or damaged one is nullopt.
+std::optional<HiscoreTable> ReadHiscore(const Game& g, std::string& why);
 // The whole 25000 bytes.
 std::string EncodeHiscore(const HiscoreTable& table);
 

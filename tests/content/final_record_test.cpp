@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "content/character_dump.h"
@@ -263,6 +264,17 @@ TEST_F(ScoredGame, FailuresAreToldAndTheRestIsStillWritten) {
     EXPECT_NE(g.folder.Exists("Счёт.txt"), failing == "Счёт.txt");
     EXPECT_NE(g.folder.Exists(kHiscoreFile), failing == "Hiscore.dat");
   }
+}
+
+TEST_F(ScoredGame, ANameNoFileCanHaveWritesNoDumpButStillEntersTheScore) {
+  g.player.Money(210 * 100);
+  g.player.Name = "../Счёт";
+  const std::size_t shown = eg.tg.fe.Boxes().size();
+  WriteFinalRecord(g);
+  EXPECT_EQ(eg.tg.fe.Boxes().size(), shown);
+  for (const auto& e : std::filesystem::directory_iterator(eg.tg.dir.path())) EXPECT_NE(e.path().extension(), ".txt");
+  EXPECT_FALSE(std::filesystem::exists(eg.tg.dir.path().parent_path() / "Счёт.txt"));
+  EXPECT_TRUE(g.folder.Exists(kHiscoreFile));
 }
 
 TEST_F(ScoredGame, ADamagedTableIsToldAndLeftAsItWas) {
