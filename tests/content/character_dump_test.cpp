@@ -124,6 +124,15 @@ TEST_F(DumpedGame, TheGroupsShowWhatTheCharacterHas) {
   std::vector<std::string> tail;
   for (int i = 386; i <= 400; ++i) tail.push_back("Сообщение номер " + std::to_string(i));
   EXPECT_EQ(Group(d, "========= Последние сообщения =========="), tail);
+  // The unique by the first field of the third line of its section.
+  const std::string texts = text::FromCp1251(g.folder.ReadAll("Texts.dat").value_or(""));
+  std::size_t at = texts.find("[" + text::TrimRight(g.content.Uniques[unique].SectionKey) + "]\r\n");
+  ASSERT_NE(at, std::string::npos);
+  for (int line = 0; line < 3; ++line) at = texts.find('\n', at) + 1;
+  const std::string third = texts.substr(at, texts.find_first_of(",\r", at) - at);
+  EXPECT_EQ(Group(d, "============= Убитые уники ============="),
+            std::vector<std::string>{"     " + g.content.MonsterKinds[g.content.Uniques[unique].BaseKind].Names[0] + " " +
+                                     text::Trim(third)});
   // The kind killed once: its name in a 30-character field, three blanks, 1.
   const std::vector<std::string> kills = Group(d, "============= Убитые монстры ===========");
   ASSERT_EQ(kills.size(), 2u);
