@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/final_record.h"
 #include "content/settings.h"
 #include "core/game.h"
 #include "platform/text.h"
@@ -150,9 +151,11 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
 void MainUnload(Game& g) {
   UiState& ui = g.ui;
   std::vector<std::string> stuck;
+  if (ui.BeforeUnload) ui.BeforeUnload();
   if (ui.SavedFlag == 0 && g.core.DebugMode == 0 && ui.GameRunning != 0 && g.core.DemoMode < 2) {
-    // The end-of-game record (WriteFinalRecord) is written here first once
-    // the high-score table exists.
+    // The game is over: its record is written, and its save goes even when
+    // the record could not be written.
+    WriteFinalRecord(g);
     const std::string save = SaveFileOf(g.player.Name);
     if (!save.empty()) DeleteQuietly(g, save, stuck);
   }

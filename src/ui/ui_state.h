@@ -131,6 +131,11 @@ struct UiState {
   Long RayColor = 0;
   // The traps' attack object (one slot), made with its reports at the game start.
   std::unique_ptr<Destroyer> Trap;
+
+  // The end of a run (endgame): run once at the start of the unloading,
+  // before the end-of-game record changes the attack object and the level
+  // files go.  Only the headless runner sets it, to take its digest and dump.
+  std::function<void()> BeforeUnload;
 };
 
 }  // namespace mv
