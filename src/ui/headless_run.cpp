@@ -1,0 +1,252 @@
+#include "ui/headless_run.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <system_error>
+
+#include "content/archive.h"
+#include "core/game.h"
+#include "platform/headless/headless_frontend.h"
+#include "ui/main_form.h"
+
+namespace mv::runner {
+
+const char* const kUsage =
+    "Запуск: morvolt-headless [--seed N] [--new КЛАСС,РАСА,ИМЯ [--gender П] [--weapon О] [--missile Д] | "
+    "--load ИМЯ] [--dump ФАЙЛ] [--digest] СЦЕНАРИЙ [ПАПКА-ИГРЫ]";
+
+namespace {
+
+// How long each class's weapon list and second list are (classes 1..6);
+// 0: the class has no second list.
+constexpr int kWeaponChoices[7] = {0, 5, 4, 4, 3, 3, 2};
+constexpr int kSecondChoices[7] = {0, 0, 3, 3, 0, 0, 10};
+
+// A whole decimal number in [lo, hi], an optional minus sign first.
+bool ParseNumber(std::string_view s, long long lo, long long hi, long long& out) {
+  if (s.empty()) return false;
+  long long v = 0;
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (*first == '+') return false;
+  const auto [p, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || p != last || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+std::string Range(const char* what, int hi, const std::string& given) {
+  return std::string(what) + " — число от 1 до " + std::to_string(hi) + ": " + given;
+}
+
+}  // namespace
+
+std::string ParseArgs(const std::vector<std::string>& args, Options& out) {
+  out = Options{};
+  std::vector<std::string> positional;
+  std::vector<std::string> seen;
+  std::string weaponText, missileText, genderText;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
+      positional.push_back(a);
+      continue;
+    }
+    static constexpr std::string_view kWithValue[] = {"--seed", "--new", "--gender", "--weapon",
+                                                       "--missile", "--load", "--dump"};
+    bool takesValue = false;
+    for (std::string_view o : kWithValue) takesValue = takesValue || a == o;
+    if (!takesValue && a != "--digest") return "Неизвестный параметр: " + a;
+    for (const std::string& s : seen)
+      if (s == a) return "Параметр " + a + " указан дважды";
+    seen.push_back(a);
+    if (a == "--digest") {
+      out.digest = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return "Параметру " + a + " не хватает значения";
+    const std::string& v = args[++i];
+    if (a == "--seed") {
+      long long n = 0;
+      if (!ParseNumber(v, INT32_MIN, INT32_MAX, n)) return "Зерно — целое число от -2147483648 до 2147483647: " + v;
+      out.seed = static_cast<Long>(n);
+    } else if (a == "--new") {
+      const std::size_t c1 = v.find(',');
+      const std::size_t c2 = c1 == std::string::npos ? std::string::npos : v.find(',', c1 + 1);
+      if (c2 == std::string::npos) return "--new ждёт КЛАСС,РАСА,ИМЯ: " + v;
+      const std::string cls = v.substr(0, c1);
+      const std::string race = v.substr(c1 + 1, c2 - c1 - 1);
+      long long n = 0;
+      if (!ParseNumber(cls, 1, 6, n)) return "Класс — число от 1 до 6: " + cls;
+      out.charClass = static_cast<int>(n);
+      if (!ParseNumber(race, 1, 5, n)) return "Раса — число от 1 до 5: " + race;
+      out.race = static_cast<int>(n);
+      out.name = v.substr(c2 + 1);
+      out.newGame = true;
+    } else if (a == "--gender") {
+      genderText = v;
+    } else if (a == "--weapon") {
+      weaponText = v;
+    } else if (a == "--missile") {
+      missileText = v;
+    } else if (a == "--load") {
+      out.load = v;
+    } else {
+      out.dump = v;
+    }
+  }
+  if (out.newGame && out.load) return "--new и --load нельзя указывать вместе";
+  for (const auto& [text, option] : {std::pair{&genderText, "--gender"}, std::pair{&weaponText, "--weapon"},
+                                     std::pair{&missileText, "--missile"}}) {
+    if (!text->empty() && !out.newGame) return std::string(option) + " указывается только вместе с --new";
+  }
+  long long n = 0;
+  if (!genderText.empty()) {
+    if (!ParseNumber(genderText, 0, 1, n)) return "Пол — 0 или 1: " + genderText;
+    out.gender = static_cast<int>(n);
+  }
+  if (!weaponText.empty()) {
+    const int hi = kWeaponChoices[out.charClass];
+    if (!ParseNumber(weaponText, 1, hi, n)) return Range("Оружие", hi, weaponText);
+    out.weapon = static_cast<int>(n);
+  }
+  if (!missileText.empty()) {
+    const int hi = kSecondChoices[out.charClass];
+    if (hi == 0) return "У класса " + std::to_string(out.charClass) + " нет второго списка: --missile " + missileText;
+    if (!ParseNumber(missileText, 1, hi, n)) return Range("Второй выбор", hi, missileText);
+    out.missile = static_cast<int>(n);
+  }
+  if (positional.empty()) return "Не указан сценарий";
+  if (positional.size() > 2) return "Лишний параметр: " + positional[2];
+  out.script = positional[0];
+  if (positional.size() == 2) out.folder = positional[1];
+  return {};
+}
+
+std::string ParseScript(const std::string& path, std::istream& in, std::vector<ScriptStep>& out) {
+  out.clear();
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+    if (line == "close") {
+      out.push_back({.close = true});
+      continue;
+    }
+    long long code = 0;
+    if (line[0] == '-' || !ParseNumber(line, 0, 3999, code))
+      return path + ":" + std::to_string(lineNo) + ": не код клавиши: " + line;
+    out.push_back({.code = static_cast<int>(code)});
+  }
+  return {};
+}
+
+std::uint64_t Fnv1a64(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+std::string DigestText(std::uint64_t h) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+namespace {
+
+// Line breaks of a box or the message field are written " | ".
+std::string OneLine(std::string s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      out += " | ";
+    } else if (s[i] == '\n') {
+      out += " | ";
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// Milliseconds since midnight, as the window program seeds a run.
+Long ClockSeed() {
+  using namespace std::chrono;
+  const auto now = system_clock::now().time_since_epoch();
+  return static_cast<Long>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
+}
+
+int BadArguments(std::ostream& err, const std::string& message) {
+  err << message << '\n' << kUsage << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, std::ostream& out,
+        std::ostream& err) {
+  Options o;
+  if (std::string bad = ParseArgs(args, o); !bad.empty()) return BadArguments(err, bad);
+
+  std::ifstream scriptFile(o.script, std::ios::binary);
+  if (!scriptFile) return BadArguments(err, "Не удаётся открыть сценарий: " + o.script);
+  std::vector<ScriptStep> steps;
+  if (std::string bad = ParseScript(o.script, scriptFile, steps); !bad.empty()) return BadArguments(err, bad);
+
+  const std::filesystem::path absExe = std::filesystem::absolute(exe);
+  std::optional<GameFolder> folder;
+  if (o.folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(*o.folder, ec);
+    if (ec || !std::filesystem::is_directory(*o.folder, ec))
+      return BadArguments(err, "Не удаётся создать папку игры: " + *o.folder);
+    folder.emplace(std::filesystem::path(*o.folder));
+  } else {
+    folder.emplace(GameFolder::ForExecutable(absExe));
+  }
+
+  headless::Frontend fe;
+  Game game(fe, *folder);
+  game.ui.DataArchivePath = FindDataArchive(absExe);
+  MainFormLoad(game);
+  const Long seed = o.seed ? *o.seed : ClockSeed();
+  game.rng.Seed(seed);
+
+  for (const ScriptStep& s : steps) {
+    if (s.close) {
+      fe.PushClose();
+    } else {
+      // 500 Shift, 1000 Ctrl, 2000 Alt: the quotient is the Shift 1 / Ctrl 2 / Alt 4 mask.
+      fe.PushKey(s.code % 500, s.code / 500);
+    }
+  }
+  RunMainWindow(game);
+
+  const PlayerData& p = game.player;
+  out << "Seed " << seed << '\n';
+  out << "InputState " << int{game.core.InputState} << '\n';
+  out << "Player " << p.X << ',' << p.Y << " level " << int{game.world.CurBranch} << ','
+      << int{game.world.CurDepth} << '\n';
+  out << "Character " << int{p.Class} << ',' << int{p.Race} << ',' << int{p.Gender} << " level " << int{p.Level}
+      << " hp " << p.HP() << '/' << p.HPMax() << " pp " << p.PP() << '/' << p.PPMax() << " money "
+      << p.Money() << '\n';
+  out << "Saved " << (game.ui.SavedFlag != 0 ? 1 : 0) << '\n';
+  for (const headless::Frontend::Box& b : fe.Boxes()) out << "Box " << OneLine(b.title) << ": " << OneLine(b.text) << '\n';
+  out << "Messages: " << OneLine(game.ui.MsgField != nullptr ? game.ui.MsgField->Text() : std::string()) << '\n';
+  if (o.digest) out << "Digest -\n";
+  return 0;
+}
+
+}  // namespace mv::runner
