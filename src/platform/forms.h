@@ -102,6 +102,47 @@ class ListBox : public Focusable {
   virtual void OnClick(std::function<void(int index)> h) = 0;
 };
 
+// A drop-down list: the chosen line shows, the others open below it; at
+// most one chosen.
+class ComboBox : public Control {
+ public:
+  virtual void Clear() = 0;
+  virtual void AddItem(const std::string& text) = 0;
+  virtual std::size_t Count() const = 0;
+  // "" outside 0..Count()-1.
+  virtual std::string Item(std::size_t i) const = 0;
+  // The chosen line, -1 for none.  Out-of-range values choose nothing.
+  virtual int Selected() const = 0;
+  virtual void SetSelected(int i) = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
+  // The user chose a line; the program's own SetSelected does not call it.
+  virtual void OnChange(std::function<void(int index)> h) = 0;
+};
+
+// A check box with its caption beside it.
+class CheckBox : public Control {
+ public:
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void SetChecked(bool on) = 0;
+  virtual bool Checked() const = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
+  // The user ticked or cleared it; SetChecked does not call it.
+  virtual void OnToggle(std::function<void()> h) = 0;
+};
+
+// A push button.  A disabled or hidden button cannot be pressed.
+class Button : public Control {
+ public:
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual bool Enabled() const = 0;
+  virtual void OnClick(std::function<void()> h) = 0;
+};
+
 // A drawable picture.  Its image is kept (it is not lost when the window is
 // covered) and is the size of the box; Refresh shows what was drawn.
 class PictureBox : public Focusable {
@@ -163,6 +204,12 @@ class Form {
   virtual Timer& AddTimer() = 0;
   virtual ListBox& AddListBox(Rect r) = 0;
   virtual PictureBox& AddPictureBox(Rect r) = 0;
+  virtual ComboBox& AddComboBox(Rect r) = 0;
+  virtual CheckBox& AddCheckBox(Rect r) = 0;
+  virtual Button& AddButton(Rect r) = 0;
+  // Enter pressed anywhere on the form presses this button (null: none),
+  // while it is enabled and shown; the form's key handlers do not see it.
+  virtual void SetDefaultButton(Button* b) = 0;
   // A menu at the right end of the menu bar.
   virtual Menu& AddMenu(const std::string& title) = 0;
   // The form itself takes the focus back from its controls.

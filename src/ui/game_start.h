@@ -1,19 +1,33 @@
 #pragma once
-// Starting a game from the main window's "Новая игра".
-#include "platform/types.h"
+// The three ways into a game from the start screen: a new character, a
+// saved game, a recording.
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace mv {
 
 struct Game;
+struct StartForm;
 
-// The class and race a new game starts with until the player can choose them.
-inline constexpr Byte kFirstClass = 1;
-inline constexpr Byte kFirstRace = 1;
+// Shows the start screen, made anew (with its Form_Load) unless it is up
+// already.  Nothing once a game runs.
+void ShowStartForm(Game& g);
 
-// A new game: the data archive is unpacked, the tile sheets are read, and a
-// traveller of the first class and race stands at the start of the world
-// map, drawn as a player first sees it.  False when a step failed; its
-// message box has said why and no game runs.
-bool StartNewGame(Game& g);
+// The name as typed, without the blanks around it, when it can name the
+// character and its files: 1 to 20 letters, digits, blanks and hyphens.
+std::optional<std::string> CharacterName(std::string_view typed);
+// True for a name that is such a name already (no blanks around it).
+bool CharacterNameValid(std::string_view name);
+
+// A new character of the start screen's choices enters the world map.
+void Command1Click(Game& g, StartForm& s);
+// The save chosen in SavesList is loaded and its level entered.
+void Command2Click(Game& g, StartForm& s);
+// The recording chosen in DemoList (watching recordings comes later).
+void Command3Click(Game& g, StartForm& s);
+
+// Every failing step leaves the start screen up and no game running: what it
+// unpacked is deleted and the main window is as before the start.
 
 }  // namespace mv

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "content/final_record.h"
+#include "content/level_file.h"
+#include "content/save_file.h"
 #include "content/settings.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "ui/start_form.h"
 #include "ui/view.h"
 
 namespace mv {
@@ -60,19 +63,6 @@ Long TimeOfDaySeed() {
   return static_cast<Long>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
 }
 
-// The current level ("Lev" & branch & "_" & depth, SaveLevel) and the game
-// (SaveGame), saved for the close.  False when nothing was saved, which the
-// player is told.
-bool SaveForClose(Game& g) {
-  // This version writes no save files yet: saying so beats closing as if the
-  // game had been saved.
-  g.frontend.MessageBox(
-      "Эта версия Морвольта пока не умеет сохранять игры. Игра не сохранена: она закончится "
-      "так же, как после ответа «Нет».",
-      "Сохранение", forms::BoxButtons::Ok, forms::BoxIcon::Warning);
-  return false;
-}
-
 bool IsNameChar(char32_t c) {
   return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
          (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё' || c == U' ' || c == U'-';
@@ -111,6 +101,22 @@ void MainFormLoad(Game& g) {
   LoadSettings(g);
 }
 
+SaveResult SaveRunningGame(Game& g) {
+  const std::string save = SaveFileOf(g.player.Name);
+  if (g.core.DemoMode == 3 && (save.empty() || g.folder.Exists(save))) {
+    // A game continued from a recording never replaces the character's own save.
+    g.frontend.MessageBox("Игра, продолженная из записи, не может заменить сохранение персонажа «" +
+                              text::Trim(g.player.Name) + "». Игра не сохранена.",
+                          "Сохранение", forms::BoxButtons::Ok, forms::BoxIcon::Warning);
+    return SaveResult::Refused;
+  }
+  // Each of the two says itself what it could not write.
+  if (!SaveLevel(g, LevelName(g.world.CurBranch, g.world.CurDepth))) return SaveResult::Failed;
+  if (!SaveGame(g)) return SaveResult::Failed;
+  g.ui.SavedFlag = -1;
+  return SaveResult::Saved;
+}
+
 CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
   CloseOutcome out;
   UiState& ui = g.ui;
@@ -124,25 +130,22 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
   // The end record 254 of a running recording is written here, whatever the
   // answer, once the recorder exists.
   if (out.reply == Reply::Yes) {
-    const std::string save = SaveFileOf(g.player.Name);
-    if (g.core.DemoMode == 3 && (save.empty() || g.folder.Exists(save))) {
-      // A game continued from a recording never replaces the character's own save.
-      out.saveRefused = true;
-      g.frontend.MessageBox("Игра, продолженная из записи, не может заменить сохранение персонажа «" +
-                                text::Trim(g.player.Name) + "». Игра не сохранена.",
-                            "Сохранение", forms::BoxButtons::Ok, forms::BoxIcon::Warning);
-      return out;
+    switch (SaveRunningGame(g)) {
+      case SaveResult::Saved:
+        out.saved = true;
+        if (g.core.DemoMode == 1) g.core.DemoMode = 0;  // the recording stops with the save
+        return out;
+      case SaveResult::Refused:
+        out.saveRefused = true;
+        return out;
+      case SaveResult::Failed:
+        // The level files and the old save stay; so does the game.
+        out.saveFailed = true;
+        out.cancelled = true;
+        return out;
     }
-    if (SaveForClose(g)) {
-      out.saved = true;
-      if (g.core.DemoMode == 1) g.core.DemoMode = 0;  // the recording stops with the save
-      ui.SavedFlag = -1;
-      return out;
-    }
-    out.saveFailed = true;
   }
-  // No, or a "yes" that could not save (as long as this version writes no
-  // save files, "yes" ends like "no"): the recording stays on.
+  // No: the recording stays on.
   g.core.DeathCause = kDeathQuit;
   ui.SavedFlag = 0;
   return out;
@@ -160,18 +163,23 @@ void MainUnload(Game& g) {
     if (!save.empty()) DeleteQuietly(g, save, stuck);
   }
   DeleteLevelFiles(g);
+  // The affix records the tables were built from.
+  g.records.affixBytes.clear();
   if (g.folder.Exists("Texts.dat")) {
     for (std::string_view name : kUnpackedTexts) DeleteQuietly(g, name, stuck);
   }
   if (!stuck.empty()) Warn(g, "Не удалось удалить: " + JoinNames(stuck) + ".");
   FreeTileSheets(g);
+  // The other windows: of them only the start screen exists so far.
+  ui.StartScreen.reset();
 }
 
-void CloseMainWindow(Game& g, CloseBy by) {
-  if (g.ui.Unloaded) return;
-  (void)MainQueryUnload(g, by);
+bool CloseMainWindow(Game& g, CloseBy by) {
+  if (g.ui.Unloaded) return true;
+  if (MainQueryUnload(g, by).cancelled) return false;
   MainUnload(g);
   g.ui.Unloaded = true;
+  return true;
 }
 
 bool WaitRunning(const Game& g) {
@@ -194,8 +202,7 @@ bool MainCloseRequest(Game& g) {
     }
     return false;
   }
-  CloseMainWindow(g, CloseBy::User);
-  return true;
+  return CloseMainWindow(g, CloseBy::User);
 }
 
 void RunMainWindow(Game& g) {

@@ -18,25 +18,41 @@ void MainFormLoad(Game& g);
 // program itself (game over, save and quit keys, the system ending the run).
 enum class CloseBy { User, Program };
 
+// How saving the running game went.
+enum class SaveResult {
+  Saved,    // the current level and the game are in their files
+  Refused,  // a game continued from a recording may not replace the character's save
+  Failed,   // a file could not be written; the player was told and the game goes on
+};
+
+// Saves the running game: the current level as "Lev" & CurBranch & "_" &
+// CurDepth, then the save file.  SavedFlag becomes -1 only once both are
+// written.
+SaveResult SaveRunningGame(Game& g);
+
 // What the close decided.
 struct CloseOutcome {
   bool asked = false;        // "Сохранить игру?" was put to the player
   Reply reply = Reply::NoAnswer;
   bool saved = false;        // the level and the game were saved
-  bool saveFailed = false;   // "yes", but nothing could be saved: the close went on as after "no"
+  bool saveFailed = false;   // "yes", but the save could not be written: the close is called off
   bool saveRefused = false;  // a game continued from a recording may not replace the save
+  bool cancelled = false;    // the window stays and the game goes on
 };
 
-// The close question and what follows from its answer.  The close is never
-// cancelled.
+// The close question and what follows from its answer.  The close is called
+// off only when the player wanted the game saved and it could not be: losing
+// the game would be worse than a window that stays.
 CloseOutcome MainQueryUnload(Game& g, CloseBy by);
 
 // The unloading: the end of a game that was played and not saved removes
-// that character's save; the level files and the unpacked text files go.
+// that character's save; the level files, the affix bytes and the unpacked
+// text files go, the tile sheets are freed, the other windows unloaded.
 void MainUnload(Game& g);
 
-// The question and the unloading, once.
-void CloseMainWindow(Game& g, CloseBy by);
+// The question and the unloading, once.  False when the close was called
+// off and the window stays.
+bool CloseMainWindow(Game& g, CloseBy by);
 
 // The window's close command.  Inside a question or a pause of a running game
 // the close is only noted and the wait ended: it is acted on by

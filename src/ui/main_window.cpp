@@ -163,8 +163,7 @@ void FieldPaint(Game& g) {
 }
 
 void NewGameClick(Game& g) {
-  if (g.ui.GameRunning != 0) return;
-  StartNewGame(g);
+  ShowStartForm(g);
 }
 
 void ConfigClick(Game& g) { NotYet(g, "Окно настроек", "Настройки"); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combat/destroyer.h"
@@ -15,6 +16,10 @@
 #include "platform/types.h"
 
 namespace mv {
+
+struct StartForm;
+// The character name the build configured to switch the debug mode on.
+extern const char kBuildDebugName[];
 
 // ActiveWindow: which window should own the keyboard focus.
 inline constexpr Byte kWindowMap = 0;
@@ -136,6 +141,14 @@ struct UiState {
   // before the end-of-game record changes the attack object and the level
   // files go.  Only the headless runner sets it, to take its digest and dump.
   std::function<void()> BeforeUnload;
+  // ---- The start screen and the game start ----
+  // The start screen once "Новая игра" made it; a start or its close box
+  // only puts it away, and it goes with the main window.
+  std::shared_ptr<StartForm> StartScreen;
+  // The name that switches the debug mode on; empty matches no name.
+  std::string DebugName = kBuildDebugName;
+  // Told each step of a game start as it begins.
+  std::function<void(std::string_view step)> OnStartStep;
 };
 
 }  // namespace mv

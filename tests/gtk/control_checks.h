@@ -180,6 +180,80 @@ inline void CheckMenus(forms::Frontend& fe, const Settle& settle) {
   EXPECT_EQ(a.Caption(), "Ещё раз");
 }
 
+// The drop-down list: the program's own choices are no user events, and a
+// choice outside the list chooses nothing.
+inline void CheckComboBox(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::ComboBox& c = form->AddComboBox({0, 0, 150, 24});
+  int changes = 0;
+  c.OnChange([&](int) { ++changes; });
+  form->Show();
+  settle();
+  EXPECT_EQ(c.Count(), 0u);
+  EXPECT_EQ(c.Selected(), -1);
+  for (const char* s : {"Воин", "Лучник", "Колдун"}) c.AddItem(s);
+  settle();
+  EXPECT_EQ(c.Count(), 3u);
+  EXPECT_EQ(c.Item(2), "Колдун");
+  EXPECT_EQ(c.Item(3), "");
+  EXPECT_EQ(c.Selected(), -1);
+  const int picks[][2] = {{1, 1}, {2, 2}, {3, -1}, {0, 0}, {-1, -1}, {2, 2}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(p[0]);
+    c.SetSelected(p[0]);
+    settle();
+    EXPECT_EQ(c.Selected(), p[1]);
+  }
+  EXPECT_EQ(changes, 0);
+  c.Clear();
+  settle();
+  EXPECT_EQ(c.Count(), 0u);
+  EXPECT_EQ(c.Selected(), -1);
+  EXPECT_EQ(changes, 0);
+  c.AddItem("Эльф");
+  c.SetEnabled(false);
+  c.SetVisible(false);
+  settle();
+  EXPECT_FALSE(c.Enabled());
+  EXPECT_FALSE(c.Visible());
+  EXPECT_EQ(c.Item(0), "Эльф");
+}
+
+inline void CheckCheckBoxAndButton(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::CheckBox& box = form->AddCheckBox({0, 0, 150, 24});
+  forms::Button& b = form->AddButton({0, 30, 150, 24});
+  int toggles = 0;
+  box.OnToggle([&] { ++toggles; });
+  b.OnClick([] {});
+  box.SetCaption("Записать демку");
+  b.SetCaption("Новый Персонаж");
+  form->SetDefaultButton(&b);
+  form->Show();
+  settle();
+  EXPECT_EQ(box.Caption(), "Записать демку");
+  EXPECT_EQ(b.Caption(), "Новый Персонаж");
+  EXPECT_FALSE(box.Checked());
+  box.SetChecked(true);
+  settle();
+  EXPECT_TRUE(box.Checked());
+  box.SetChecked(false);
+  settle();
+  EXPECT_FALSE(box.Checked());
+  EXPECT_EQ(toggles, 0);
+  for (bool on : {false, true}) {
+    box.SetEnabled(on);
+    b.SetEnabled(on);
+    settle();
+    EXPECT_EQ(box.Enabled(), on);
+    EXPECT_EQ(b.Enabled(), on);
+  }
+  b.SetVisible(false);
+  settle();
+  EXPECT_FALSE(b.Visible());
+  EXPECT_TRUE(box.Visible());
+}
+
 // A one-shot timer, as Delay uses it: the tick switches it off.
 inline void CheckTimer(forms::Frontend& fe, const Settle&) {
   auto form = fe.CreateForm({10, 10, 100, 100});
@@ -209,6 +283,8 @@ inline void CheckTimer(forms::Frontend& fe, const Settle&) {
   TEST(Suite, ListBox) { formcheck::CheckListBox(FrontendExpr, SettleExpr); }             \
   TEST(Suite, PictureBox) { formcheck::CheckPictureBox(FrontendExpr, SettleExpr); }       \
   TEST(Suite, Menus) { formcheck::CheckMenus(FrontendExpr, SettleExpr); }                 \
+  TEST(Suite, ComboBox) { formcheck::CheckComboBox(FrontendExpr, SettleExpr); }           \
+  TEST(Suite, CheckBoxAndButton) { formcheck::CheckCheckBoxAndButton(FrontendExpr, SettleExpr); } \
   TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }
 
 }  // namespace mv::formcheck

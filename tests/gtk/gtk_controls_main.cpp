@@ -34,6 +34,8 @@ TEST_GTK(FocusAndTextBox, CheckFocusAndTextBox)
 TEST_GTK(ListBox, CheckListBox)
 TEST_GTK(PictureBox, CheckPictureBox)
 TEST_GTK(Menus, CheckMenus)
+TEST_GTK(ComboBox, CheckComboBox)
+TEST_GTK(CheckBoxAndButton, CheckCheckBoxAndButton)
 TEST_GTK(Timer, CheckTimer)
 
 // The user closes the window while a nested wait runs: the wait unwinds
@@ -148,6 +150,31 @@ TEST_F(GtkControls, KeysReachTheGameBeforeGtk) {
   form->SetEnabled(false);
   Press(*w, 65, GDK_KEY_space, 0);
   EXPECT_EQ(got, (std::vector<int>{100000 + 32 + 1000}));
+}
+
+// Enter presses the form's default button, from its text box too; a form
+// without a key handler of its own leaves the other keys to GTK.
+TEST_F(GtkControls, EnterPressesTheDefaultButton) {
+  auto form = Fe().CreateForm({0, 0, 200, 200});
+  form->SetCaption("кнопка");
+  forms::TextBox& box = form->AddTextBox({0, 0, 100, 22});
+  forms::Button& ok = form->AddButton({0, 40, 100, 24});
+  int pressed = 0;
+  ok.OnClick([&] { ++pressed; });
+  form->SetDefaultButton(&ok);
+  form->Show();
+  Settle();
+  Gtk::Window* w = Toplevel("кнопка");
+  ASSERT_NE(w, nullptr);
+  box.Focus();
+  Settle();
+  Press(*w, 38, GDK_KEY_a, 0);
+  Press(*w, 36, GDK_KEY_Return, 0);
+  EXPECT_EQ(box.Text(), "a");
+  EXPECT_EQ(pressed, 1);
+  ok.SetEnabled(false);
+  Press(*w, 36, GDK_KEY_Return, 0);
+  EXPECT_EQ(pressed, 1);
 }
 
 }  // namespace

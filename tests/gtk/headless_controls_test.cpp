@@ -66,5 +66,63 @@ TEST(HeadlessControls, UserActionsReachTheirHandlers) {
   EXPECT_TRUE(fe.Quitting());
 }
 
+// The drop-down list, the check box and the buttons as a user works them;
+// Enter presses the default button wherever the focus is.
+TEST(HeadlessControls, ButtonsBoxesAndListsAnswerTheUser) {
+  headless::Frontend fe;
+  auto form = fe.CreateForm({0, 0, 200, 200});
+  auto& combo = static_cast<headless::ComboBox&>(form->AddComboBox({0, 0, 100, 24}));
+  auto& check = static_cast<headless::CheckBox&>(form->AddCheckBox({0, 30, 100, 24}));
+  auto& ok = static_cast<headless::Button&>(form->AddButton({0, 60, 100, 24}));
+  auto& other = static_cast<headless::Button&>(form->AddButton({0, 90, 100, 24}));
+  forms::TextBox& text = form->AddTextBox({0, 120, 100, 22});
+  std::vector<std::string> log;
+  combo.OnChange([&](int i) { log.push_back("combo " + std::to_string(i)); });
+  check.OnToggle([&] { log.push_back(check.Checked() ? "checked" : "cleared"); });
+  ok.OnClick([&] { log.push_back("ok"); });
+  other.OnClick([&] { log.push_back("other"); });
+  text.OnKeyDown([&](int k, int) { log.push_back("text " + std::to_string(k)); });
+  form->OnKeyDown([&](int k, int) { log.push_back("form " + std::to_string(k)); });
+  combo.AddItem("а");
+  combo.AddItem("б");
+  form->Show();
+
+  combo.Choose(1);
+  combo.Choose(2);  // outside the list
+  check.Click();
+  check.Click();
+  EXPECT_TRUE(other.Click());
+  text.Focus();
+  fe.PushKey(13);  // no default button yet: the text box has it
+  fe.PushAction([&] { form->SetDefaultButton(&ok); });
+  fe.PushKey(13);
+  fe.PushKey(13, 1);  // Shift+Enter is no press
+  fe.PushAction([&] { form->Focus(); });
+  fe.PushKey(13);
+  fe.PushAction([&] { ok.SetEnabled(false); });
+  fe.PushKey(13);
+  fe.PushAction([&] {
+    ok.SetEnabled(true);
+    ok.SetVisible(false);
+  });
+  fe.PushKey(13);
+  while (fe.PendingEvents() > 0 && fe.PumpEvents()) {
+  }
+  EXPECT_EQ(combo.Selected(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"combo 1", "checked", "cleared", "other", "text 13", "ok", "text 13",
+                                           "ok"}));
+  // Nothing on a disabled form, nor from disabled controls.
+  log.clear();
+  ok.SetVisible(true);
+  combo.SetEnabled(false);
+  combo.Choose(0);
+  check.SetEnabled(false);
+  check.Click();
+  form->SetEnabled(false);
+  EXPECT_FALSE(other.Click());
+  EXPECT_FALSE(check.Checked());
+  EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace mv

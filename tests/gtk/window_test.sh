@@ -32,11 +32,26 @@ xwd -root -silent >"$WORK/screen.xwd" || fail "no screenshot"
 read -r WX WY < <(xdotool getwindowgeometry --shell "$WIN" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}')
 python3 "$(dirname "$0")/check_screen.py" "$WORK/screen.xwd" "$WX" "$WY" || fail "screen regions"
 
-# A new game: "Новая игра" is the first entry of the first menu.  The world
-# map comes up with the player at its start.
+# A new game: "Новая игра" is the first entry of the first menu; it opens
+# the start screen, a window of its own with the name field focused.  A
+# name no earlier run has saved, then Enter on the default button
+# "Новый Персонаж": the world map comes up with the player at its start.
 xdotool mousemove --sync $((WX + 20)) $((WY + 10)) click 1
 sleep 0.5
 xdotool key Down Return
+START=""
+for _ in $(seq 20); do
+  START=$(xdotool search --onlyvisible --name "Новая Игра" 2>/dev/null | head -1)
+  [ -n "$START" ] && break
+  kill -0 "$PID" 2>/dev/null || { cat "$WORK/out.txt" >&2; fail "the game died opening the start screen"; }
+  sleep 0.5
+done
+[ -n "$START" ] || fail "the start screen did not come up"
+xdotool windowfocus --sync "$START" 2>/dev/null || true
+sleep 0.3
+xdotool key ctrl+a
+xdotool type "Tester$$"
+xdotool key Return
 SHOWN=""
 for _ in $(seq 20); do
   sleep 0.5
@@ -47,6 +62,8 @@ for _ in $(seq 20); do
 done
 [ -n "$SHOWN" ] || { cat "$WORK/world.txt" >&2; fail "the world map did not come up"; }
 cat "$WORK/world.txt"
+# A successful start puts the start screen away.
+[ -z "$(xdotool search --onlyvisible --name "Новая Игра" 2>/dev/null)" ] || fail "the start screen stayed up"
 
 # A menu entry: open the first menu with the mouse, move to the help menu,
 # choose its first entry; its message box must come up as a second window.

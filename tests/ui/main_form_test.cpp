@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/game.h"
+#include "content/save_file.h"
 #include "core/messages.h"
 #include "support/game_fixture.h"
 
@@ -16,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKeyN = 78, kKeyY = 89;
-
-// What "yes" to the close's question shows while no save can be written.
-constexpr const char* kCannotSave =
-    "Эта версия Морвольта пока не умеет сохранять игры. Игра не сохранена: она закончится "
-    "так же, как после ответа «Нет».";
 
 struct MainFormTest : test::GameOnAMap {
   fs::path At(const std::string& name) const { return tg.dir.path() / name; }
@@ -71,28 +68,29 @@ struct CloseCase {
   bool asked;
   Integer savedFlag;
   Integer deathCause;  // it was 7 before the close
-  bool saveKept;
-  enum Box { kNone, kRefused, kNotSaved } box;
+  enum Save { kGone, kOld, kNew } save;
+  bool refused;  // the box of a finished replay that may not replace the save
   Byte demoAfter;
 };
 
 TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
+  using C = CloseCase;
   const CloseCase cases[] = {
-      {"no game yet", 0, 0, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, true, CloseCase::kNone, 0},
-      // Until this version can write a save, "yes" says so and ends like "no".
-      {"yes cannot save yet: it goes on as no", -1, 0, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 1, false, CloseCase::kNotSaved, 0},
-      {"no quits: the save goes", -1, 0, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, CloseCase::kNone, 0},
-      {"trailing blanks name the same save", -1, 0, 0, kInputIdle, "Тоша  ", true, kKeyN, true, 0, 1, false, CloseCase::kNone, 0},
-      {"leading blanks name another character", -1, 0, 0, kInputIdle, " Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 0},
-      {"a recording goes on after a yes that cannot save", -1, 1, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 1, false, CloseCase::kNotSaved, 1},
-      {"a recording goes on to the record on no", -1, 1, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, false, CloseCase::kNone, 1},
-      {"a replay asks nothing and keeps the save", -1, 2, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, true, CloseCase::kNone, 2},
-      {"debug games keep their save", -1, 0, 1, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 0},
-      {"after the game is over nothing is asked", -1, 0, 0, kInputGameOver, "Тоша", true, kKeyN, false, 0, 7, false, CloseCase::kNone, 0},
-      {"a finished replay cannot replace the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 7, true, CloseCase::kRefused, 3},
-      {"a finished replay cannot save yet where there is none", -1, 3, 0, kInputIdle, "Тоша", false, kKeyY, true, 0, 1, false, CloseCase::kNotSaved, 3},
-      {"a finished replay's no keeps the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 3},
-      {"a name that is no file name touches nothing", -1, 0, 0, kInputIdle, "../Тоша", true, kKeyN, true, 0, 1, true, CloseCase::kNone, 0},
+      {"no game yet", 0, 0, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, C::kOld, false, 0},
+      {"yes saves the game and writes no record", -1, 0, 0, kInputIdle, "Тоша", true, kKeyY, true, -1, 7, C::kNew, false, 0},
+      {"yes makes a first save", -1, 0, 0, kInputIdle, "Тоша", false, kKeyY, true, -1, 7, C::kNew, false, 0},
+      {"no quits: the save goes", -1, 0, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, C::kGone, false, 0},
+      {"trailing blanks name the same save", -1, 0, 0, kInputIdle, "Тоша  ", true, kKeyN, true, 0, 1, C::kGone, false, 0},
+      {"leading blanks name another character", -1, 0, 0, kInputIdle, " Тоша", true, kKeyN, true, 0, 1, C::kOld, false, 0},
+      {"a recording stops with the save", -1, 1, 0, kInputIdle, "Тоша", true, kKeyY, true, -1, 7, C::kNew, false, 0},
+      {"a recording goes on to the record on no", -1, 1, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, C::kGone, false, 1},
+      {"a replay asks nothing and keeps the save", -1, 2, 0, kInputIdle, "Тоша", true, kKeyN, false, 0, 7, C::kOld, false, 2},
+      {"debug games keep their save", -1, 0, 1, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, C::kOld, false, 0},
+      {"after the game is over nothing is asked", -1, 0, 0, kInputGameOver, "Тоша", true, kKeyN, false, 0, 7, C::kGone, false, 0},
+      {"a finished replay cannot replace the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyY, true, 0, 7, C::kOld, true, 3},
+      {"a finished replay saves where there is none", -1, 3, 0, kInputIdle, "Тоша", false, kKeyY, true, -1, 7, C::kNew, false, 3},
+      {"a finished replay's no keeps the save", -1, 3, 0, kInputIdle, "Тоша", true, kKeyN, true, 0, 1, C::kOld, false, 3},
+      {"a name that is no file name touches nothing", -1, 0, 0, kInputIdle, "../Тоша", true, kKeyN, true, 0, 1, C::kOld, false, 0},
   };
   for (const CloseCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +107,7 @@ TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
     gg.core.InputState = c.input;
     gg.core.DeathCause = 7;
     gg.player.Name = c.playerName;
+    const auto image = SaveImage(gg);
     t.fe.PushClose();
     t.fe.PushKey(c.key);
     RunMainWindow(gg);
@@ -117,23 +116,25 @@ TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
     EXPECT_EQ(gg.ui.MsgField->Text().find("Сохранить игру?") != std::string::npos, c.asked);
     EXPECT_EQ(gg.ui.SavedFlag, c.savedFlag);
     EXPECT_EQ(gg.core.DeathCause, c.deathCause);
-    EXPECT_EQ(fs::exists(save), c.saveKept);
-    if (c.saveKept && c.saveExists) {
+    EXPECT_EQ(fs::exists(save), c.save != C::kGone);
+    if (c.save != C::kGone) {
       std::ifstream in(save, std::ios::binary);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "прежнее");
+      const std::string bytes(std::istreambuf_iterator<char>(in), {});
+      if (c.save == C::kOld) {
+        EXPECT_EQ(bytes, c.saveExists ? "прежнее" : "");
+      } else {
+        EXPECT_TRUE(std::optional<std::string>(bytes) == image);
+      }
     }
     EXPECT_TRUE(fs::exists(t.dir.path() / "Тоша.sav"));
-    ASSERT_EQ(t.fe.Boxes().size(), c.box == CloseCase::kNone ? 0u : 1u);
-    if (c.box == CloseCase::kNotSaved) {
-      EXPECT_EQ(t.fe.Boxes()[0].text, kCannotSave);
-    } else if (c.box == CloseCase::kRefused) {
+    ASSERT_EQ(t.fe.Boxes().size(), c.refused ? 1u : 0u);
+    if (c.refused) {
       EXPECT_NE(t.fe.Boxes()[0].text.find("не может заменить"), std::string::npos);
+      EXPECT_EQ(t.fe.Boxes()[0].title, "Сохранение");
     }
-    for (const auto& box : t.fe.Boxes()) EXPECT_EQ(box.title, "Сохранение");
-    // Nothing claims a save: no level file, no save beside the kept one, no word of it.
+    // The level files go with the window; the save (if any) holds them.
     EXPECT_TRUE(gg.folder.List("Save", "*.lev").empty());
-    EXPECT_EQ(gg.folder.List("Save", "*.sav").size(), c.saveKept ? 1u : 0u);
-    EXPECT_EQ(gg.ui.MsgField->Text().find("сохранена"), std::string::npos);
+    EXPECT_EQ(gg.folder.List("Save", "*.sav").size(), c.save != C::kGone && (c.saveExists || c.save == C::kNew) ? 1u : 0u);
     EXPECT_EQ(gg.core.DemoMode, c.demoAfter);
   }
 }
@@ -150,6 +151,7 @@ TEST_F(MainFormTest, ACloseInsideAWaitIsActedOnOnceTheWaitHasUnwound) {
     Game& gg = t.g();
     gg.world.Allocate(40, 30, 1);
     gg.ui.GameRunning = -1;
+    gg.player.Name = "Тоша";
     bool loadedInside = false;
     Byte answerInside = 99;
     std::int64_t paused = -1;
@@ -172,10 +174,9 @@ TEST_F(MainFormTest, ACloseInsideAWaitIsActedOnOnceTheWaitHasUnwound) {
     EXPECT_LT(paused, 5000);
     EXPECT_TRUE(gg.ui.Unloaded);
     EXPECT_NE(gg.ui.MsgField->Text().find("Сохранить игру?"), std::string::npos);
-    // The "yes" is heard: it says that no save can be written yet.
-    ASSERT_EQ(t.fe.Boxes().size(), 1u);
-    EXPECT_EQ(t.fe.Boxes()[0].text, kCannotSave);
-    EXPECT_EQ(gg.ui.SavedFlag, 0);
+    // The "yes" is heard: the game is saved.
+    EXPECT_TRUE(t.fe.Boxes().empty());
+    EXPECT_EQ(gg.ui.SavedFlag, -1);
     EXPECT_FALSE(gg.ui.ClosePending);
     EXPECT_FALSE(gg.ui.NumberInput->Visible());
   }

@@ -16,6 +16,7 @@ namespace {
 
 class FrontendImpl;
 class FormImpl;
+class ButtonImpl;
 
 std::string Hex(forms::Rgb c) {
   char buf[8];
@@ -69,6 +70,10 @@ class FormImpl : public forms::Form {
   forms::Timer& AddTimer() override;
   forms::ListBox& AddListBox(forms::Rect r) override;
   forms::PictureBox& AddPictureBox(forms::Rect r) override;
+  forms::ComboBox& AddComboBox(forms::Rect r) override;
+  forms::CheckBox& AddCheckBox(forms::Rect r) override;
+  forms::Button& AddButton(forms::Rect r) override;
+  void SetDefaultButton(forms::Button* b) override;
   forms::Menu& AddMenu(const std::string& title) override;
   void Focus() override { window_.unset_focus(); }
   void SetEnabled(bool on) override {
@@ -109,6 +114,7 @@ class FormImpl : public forms::Form {
   std::vector<std::unique_ptr<forms::Menu>> menus_;
   std::map<const Gtk::Widget*, FocusTarget*> targets_;
   FocusTarget* focused_ = nullptr;
+  ButtonImpl* default_ = nullptr;
   bool quiet_focus_ = false;
   sigc::connection focus_conn_, close_conn_;
   forms::KeyHandler on_key_;
@@ -488,6 +494,121 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
   std::function<void()> on_paint_;
 };
 
+// A control that is a single widget placed on the form, neither a focus
+// target nor a key handler of the game's.
+template <class Base, class Widget>
+class PlacedImpl : public Base {
+ public:
+  PlacedImpl(FormImpl& f, forms::Rect r) : form_(f), bounds_(r) {}
+  void SetVisible(bool on) override {
+    visible_ = on;
+    widget_.set_visible(on);
+  }
+  bool Visible() const override { return visible_; }
+  void SetBounds(forms::Rect r) override {
+    bounds_ = r;
+    form_.Move(widget_, r);
+  }
+  forms::Rect Bounds() const override { return bounds_; }
+  void SetEnabled(bool on) override { widget_.set_sensitive(on); }
+  bool Enabled() const override { return widget_.get_sensitive(); }
+
+ protected:
+  void Attach() {
+    form_.Place(widget_, bounds_);
+    widget_.show();
+  }
+
+  FormImpl& form_;
+  forms::Rect bounds_;
+  bool visible_ = true;
+  mutable Widget widget_;
+  int quiet_ = 0;  // the program's own changes are no user events
+};
+
+class ComboBoxImpl : public PlacedImpl<forms::ComboBox, Gtk::ComboBoxText> {
+ public:
+  ComboBoxImpl(FormImpl& f, forms::Rect r) : PlacedImpl(f, r) {
+    widget_.signal_changed().connect([this] {
+      if (quiet_ > 0) return;
+      const int i = Selected();
+      if (i >= 0 && on_change_) on_change_(i);
+    });
+    Attach();
+  }
+  void Clear() override {
+    ++quiet_;
+    widget_.remove_all();
+    count_ = 0;
+    --quiet_;
+  }
+  void AddItem(const std::string& s) override {
+    ++quiet_;
+    widget_.append(s);
+    ++count_;
+    --quiet_;
+  }
+  std::size_t Count() const override { return count_; }
+  std::string Item(std::size_t i) const override {
+    if (i >= count_) return "";
+    auto model = widget_.get_model();
+    Glib::ustring v;
+    model->children()[static_cast<unsigned>(i)]->get_value(0, v);
+    return v;
+  }
+  int Selected() const override { return widget_.get_active_row_number(); }
+  void SetSelected(int i) override {
+    ++quiet_;
+    widget_.set_active(i >= 0 && static_cast<std::size_t>(i) < count_ ? i : -1);
+    --quiet_;
+  }
+  void OnChange(std::function<void(int)> h) override { on_change_ = std::move(h); }
+
+ private:
+  std::size_t count_ = 0;
+  std::function<void(int)> on_change_;
+};
+
+class CheckBoxImpl : public PlacedImpl<forms::CheckBox, Gtk::CheckButton> {
+ public:
+  CheckBoxImpl(FormImpl& f, forms::Rect r) : PlacedImpl(f, r) {
+    widget_.signal_toggled().connect([this] {
+      if (quiet_ == 0 && on_toggle_) on_toggle_();
+    });
+    Attach();
+  }
+  void SetCaption(const std::string& s) override { widget_.set_label(s); }
+  std::string Caption() const override { return widget_.get_label(); }
+  void SetChecked(bool on) override {
+    ++quiet_;
+    widget_.set_active(on);
+    --quiet_;
+  }
+  bool Checked() const override { return widget_.get_active(); }
+  void OnToggle(std::function<void()> h) override { on_toggle_ = std::move(h); }
+
+ private:
+  std::function<void()> on_toggle_;
+};
+
+class ButtonImpl : public PlacedImpl<forms::Button, Gtk::Button> {
+ public:
+  ButtonImpl(FormImpl& f, forms::Rect r) : PlacedImpl(f, r) {
+    widget_.signal_clicked().connect([this] { Press(); });
+    Attach();
+  }
+  void SetCaption(const std::string& s) override { widget_.set_label(s); }
+  std::string Caption() const override { return widget_.get_label(); }
+  void OnClick(std::function<void()> h) override { on_click_ = std::move(h); }
+  // Pressed by a click or as the form's default button.
+  void Press() {
+    if (visible_ && Enabled() && on_click_) on_click_();
+  }
+
+ private:
+  std::function<void()> on_click_;
+};
+
 class TimerImpl : public forms::Timer {
  public:
   ~TimerImpl() override { conn_.disconnect(); }
@@ -660,6 +781,29 @@ forms::PictureBox& FormImpl::AddPictureBox(forms::Rect r) {
   return ref;
 }
 
+forms::ComboBox& FormImpl::AddComboBox(forms::Rect r) {
+  auto c = std::make_unique<ComboBoxImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::CheckBox& FormImpl::AddCheckBox(forms::Rect r) {
+  auto c = std::make_unique<CheckBoxImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::Button& FormImpl::AddButton(forms::Rect r) {
+  auto c = std::make_unique<ButtonImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+void FormImpl::SetDefaultButton(forms::Button* b) { default_ = dynamic_cast<ButtonImpl*>(b); }
+
 forms::Timer& FormImpl::AddTimer() {
   timers_.push_back(std::make_unique<TimerImpl>());
   return *timers_.back();
@@ -682,8 +826,15 @@ bool FormImpl::KeyPress(GdkEventKey* e) {
   p.alt = (e->state & GDK_MOD1_MASK) != 0;
   p.num_lock = (e->state & GDK_MOD2_MASK) != 0;
   const keys::Key k = keys::Translate(p);
+  if (k.code == keys::kReturn && k.shift == 0 && default_ != nullptr) {
+    default_->Press();
+    return true;
+  }
   if (focused_ != nullptr) return focused_->DeliverKey(k);
-  if (on_key_ && k.code != 0) on_key_(k.code, k.shift);
+  // A form without a key handler of its own (a dialog) leaves its keys to
+  // GTK: typing, Tab between controls, the arrows in a drop-down list.
+  if (!on_key_) return false;
+  if (k.code != 0) on_key_(k.code, k.shift);
   return true;
 }
 

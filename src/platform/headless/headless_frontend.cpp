@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/text.h"
 
 namespace mv::headless {
@@ -71,6 +72,25 @@ PictureBox::~PictureBox() = default;
 void PictureBox::SetBounds(forms::Rect r) {
   bounds_ = r;
   image_->Resize(r.width, r.height);
+}
+
+void ComboBox::Choose(int i) {
+  if (!enabled_ || !visible_ || !owner_.Enabled()) return;
+  if (i < 0 || static_cast<std::size_t>(i) >= items_.size()) return;
+  selected_ = i;
+  if (on_change_) on_change_(i);
+}
+
+void CheckBox::Click() {
+  if (!enabled_ || !visible_ || !owner_.Enabled()) return;
+  checked_ = !checked_;
+  if (on_toggle_) on_toggle_();
+}
+
+bool Button::Click() {
+  if (!enabled_ || !visible_ || !owner_.Enabled()) return false;
+  if (on_click_) on_click_();
+  return true;
 }
 
 // ---- Menus ----
@@ -170,6 +190,27 @@ forms::PictureBox& Form::AddPictureBox(forms::Rect r) {
   return ref;
 }
 
+forms::ComboBox& Form::AddComboBox(forms::Rect r) {
+  auto c = std::make_unique<ComboBox>(*this, r);
+  ComboBox& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::CheckBox& Form::AddCheckBox(forms::Rect r) {
+  auto c = std::make_unique<CheckBox>(*this, r);
+  CheckBox& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::Button& Form::AddButton(forms::Rect r) {
+  auto c = std::make_unique<Button>(*this, r);
+  Button& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
 forms::Menu& Form::AddMenu(const std::string& title) {
   menus_.push_back(std::make_unique<Menu>(*this, title));
   return *menus_.back();
@@ -193,6 +234,10 @@ void Form::SetFocused(FocusTarget* c) {
 
 void Form::Key(int key, int shift) {
   if (!enabled_) return;
+  if (key == keys::kReturn && shift == 0 && default_ != nullptr) {
+    default_->Click();
+    return;
+  }
   if (focused_ != nullptr && focused_->Shown()) {
     focused_->DeliverKey(key, shift);
   } else if (on_key_) {

@@ -170,6 +170,87 @@ class PictureBox : public FocusableControl<forms::PictureBox> {
   std::function<void()> on_paint_;
 };
 
+// The plain state every control of this front end keeps.
+template <class Base>
+class PlainControl : public Base {
+ public:
+  explicit PlainControl(forms::Rect r) : bounds_(r) {}
+  void SetVisible(bool on) override { visible_ = on; }
+  bool Visible() const override { return visible_; }
+  void SetBounds(forms::Rect r) override { bounds_ = r; }
+  forms::Rect Bounds() const override { return bounds_; }
+  void SetEnabled(bool on) override { enabled_ = on; }
+  bool Enabled() const override { return enabled_; }
+
+ protected:
+  forms::Rect bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+};
+
+class ComboBox : public PlainControl<forms::ComboBox> {
+ public:
+  ComboBox(Form& owner, forms::Rect r) : PlainControl(r), owner_(owner) {}
+  void Clear() override {
+    items_.clear();
+    selected_ = -1;
+  }
+  void AddItem(const std::string& text) override { items_.push_back(text); }
+  std::size_t Count() const override { return items_.size(); }
+  std::string Item(std::size_t i) const override { return i < items_.size() ? items_[i] : ""; }
+  int Selected() const override { return selected_; }
+  void SetSelected(int i) override {
+    selected_ = (i >= 0 && static_cast<std::size_t>(i) < items_.size()) ? i : -1;
+  }
+  void OnChange(std::function<void(int)> h) override { on_change_ = std::move(h); }
+
+  // The user chooses line i: ignored outside the list, or while the list or
+  // its form cannot be used.
+  void Choose(int i);
+
+ private:
+  Form& owner_;
+  std::vector<std::string> items_;
+  int selected_ = -1;
+  std::function<void(int)> on_change_;
+};
+
+class CheckBox : public PlainControl<forms::CheckBox> {
+ public:
+  CheckBox(Form& owner, forms::Rect r) : PlainControl(r), owner_(owner) {}
+  void SetCaption(const std::string& text) override { caption_ = text; }
+  std::string Caption() const override { return caption_; }
+  void SetChecked(bool on) override { checked_ = on; }
+  bool Checked() const override { return checked_; }
+  void OnToggle(std::function<void()> h) override { on_toggle_ = std::move(h); }
+
+  // The user clicks the box (nothing while it or its form cannot be used).
+  void Click();
+
+ private:
+  Form& owner_;
+  std::string caption_;
+  bool checked_ = false;
+  std::function<void()> on_toggle_;
+};
+
+class Button : public PlainControl<forms::Button> {
+ public:
+  Button(Form& owner, forms::Rect r) : PlainControl(r), owner_(owner) {}
+  void SetCaption(const std::string& text) override { caption_ = text; }
+  std::string Caption() const override { return caption_; }
+  void OnClick(std::function<void()> h) override { on_click_ = std::move(h); }
+
+  // The user presses the button; true when its handler ran (an enabled,
+  // shown button on an enabled form).
+  bool Click();
+
+ private:
+  Form& owner_;
+  std::string caption_;
+  std::function<void()> on_click_;
+};
+
 class Menu;
 
 class MenuEntry : public forms::MenuEntry {
@@ -259,6 +340,10 @@ class Form : public forms::Form {
   forms::Timer& AddTimer() override;
   forms::ListBox& AddListBox(forms::Rect r) override;
   forms::PictureBox& AddPictureBox(forms::Rect r) override;
+  forms::ComboBox& AddComboBox(forms::Rect r) override;
+  forms::CheckBox& AddCheckBox(forms::Rect r) override;
+  forms::Button& AddButton(forms::Rect r) override;
+  void SetDefaultButton(forms::Button* b) override { default_ = dynamic_cast<Button*>(b); }
   forms::Menu& AddMenu(const std::string& title) override;
   void Focus() override { SetFocused(nullptr); }
   void SetEnabled(bool on) override { enabled_ = on; }
@@ -274,8 +359,9 @@ class Form : public forms::Form {
   // Moves the focus, telling the control that loses it and then the one
   // that gets it.
   void SetFocused(FocusTarget* c);
-  // A key to the form: to the focused, visible control, else to the form.
-  // A disabled form takes none.
+  // A key to the form: Enter to the default button when there is one, any
+  // other key to the focused, visible control, else to the form.  A
+  // disabled form takes none.
   void Key(int key, int shift);
   // The entry `caption` of menu `title` (null when none).
   MenuEntry* FindMenuEntry(const std::string& title, const std::string& caption) const;
@@ -293,6 +379,7 @@ class Form : public forms::Form {
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<Menu>> menus_;
   FocusTarget* focused_ = nullptr;
+  Button* default_ = nullptr;
   bool enabled_ = true;
   forms::KeyHandler on_key_;
   std::function<bool()> on_close_;
