@@ -71,6 +71,12 @@ struct MapWorld {
     for (std::size_t k = 1; k < kinds.size(); ++k) {
       kinds[k].Size = 3;
       kinds[k].HPBase = 10;
+      kinds[k].MoveEC = 100;
+      kinds[k].SpeedBase = 100;
+      // Its one attack only waits, so that a monster made during a test can act.
+      MonsterAttack wait;
+      wait.Weight = 1;
+      kinds[k].Attacks[1] = wait;
       kinds[k].Names = {"волк", "волка", "волку", "волком", "волке"};
     }
     g.content.RelationTable[kFoe][1] = 1;
