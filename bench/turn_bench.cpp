@@ -205,6 +205,7 @@ void TurnBench(benchmark::State& state, const BenchMap& m) {
   std::uint64_t allocs = 0;
   const std::uint64_t strikes0 = g.combat.StrikesMade;
   const std::uint64_t actions0 = world.actions_;
+  const auto draws0 = g.ui.DrawCount;
   for (auto _ : state) {
     state.PauseTiming();
     world.Refill(kRefillDistance);
@@ -219,6 +220,7 @@ void TurnBench(benchmark::State& state, const BenchMap& m) {
 #endif
   state.counters["actions/turn"] = perTurn(static_cast<double>(world.actions_ - actions0));
   state.counters["strikes/turn"] = perTurn(static_cast<double>(g.combat.StrikesMade - strikes0));
+  state.counters["draws/turn"] = perTurn(static_cast<double>(g.ui.DrawCount - draws0));
   state.counters["monsters"] = g.world.MonsterCount;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "combat/monster_ai.h"
 #include "combat/player_link.h"
@@ -176,9 +177,9 @@ std::string Monster::Name(int Index, Integer ShowAll) const {
   if (Tip == 0) return {};
   const Game& g = *game_;
   const MonsterKind& kind = Kind();
-  const std::string k = (Index >= 1 && Index <= 4) ? text::TrimRight(kind.Names[static_cast<std::size_t>(Index - 1)]) : std::string();
-  std::string name = k;
+  std::string name = (Index >= 1 && Index <= 4) ? text::TrimRight(kind.Names[static_cast<std::size_t>(Index - 1)]) : std::string();
   if (UnikTip > 0) {
+    const std::string k = std::move(name);  // both branches give name anew
     const std::string u = (Index >= 1 && Index <= 4) ? text::TrimRight(UniqueNames[static_cast<std::size_t>(Index - 1)]) : std::string();
     if (ShowAll != 0 || g.settings.UnikNames != 0)
       name = (g.content.Uniques[UnikTip].Flags & 1) != 0 ? u + ", " + k : k + " " + u;

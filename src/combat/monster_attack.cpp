@@ -220,7 +220,9 @@ void Monster::Attack(Integer i) {
   const Integer seenA = CellInView(g, X, Y) ? 1 : 0;
   const Integer seenT = target == nullptr || CellInView(g, target->X, target->Y) ? 1 : 0;
   const Byte dt = weaponAttack ? Weapon.DT(0) : Byte{0};
-  const std::string N1 = Name(1, 0);
+  // The attacker's name, built only for the shots that say it: nothing before
+  // those lines can change it.
+  auto N1 = [this] { return Name(1, 0); };
   auto say = [&](const std::string& text) { ShowMessage(g, text, 0); };
   auto damageWord = [&] { return g.strings.Get(kDamageWords + dt); };
 
@@ -265,11 +267,11 @@ void Monster::Attack(Integer i) {
       if (seenA != 0) {
         const ItemRecord launcher = GetSlotItem(kSlotLauncher);
         if (code == 204) {
-          say(N1 + " выстреливает иглой.");
+          say(N1() + " выстреливает иглой.");
         } else if (code == 205) {
-          say(N1 + " выстреливает колючкой.");
+          say(N1() + " выстреливает колючкой.");
         } else if (launcher.Kind > 0) {
-          say(N1 + " стреляет из " + text::TrimRight(g.items.Kind(launcher.Kind).MessageName) + ".");
+          say(N1() + " стреляет из " + text::TrimRight(g.items.Kind(launcher.Kind).MessageName) + ".");
         } else {
           const int verb = std::clamp(static_cast<int>(8.0f * LuckRnd(g, 0)), 0, 7);
           const std::string& name = (ak.Flags & kKindIdentifyByFiring) != 0 ? ak.Name1 : ak.UnidName1;
@@ -284,7 +286,7 @@ void Monster::Attack(Integer i) {
       break;
     }
     case 201:
-      if (seenA != 0) say(N1 + " плюёт " + damageWord() + ".");
+      if (seenA != 0) say(N1() + " плюёт " + damageWord() + ".");
       g.core.ProjectileImage = static_cast<Integer>(2 * dt + 26);
       Weapon.Shoot(X, Y, wX, wY, kShotRange, kStrikeSpit);
       break;

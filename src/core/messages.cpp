@@ -102,6 +102,13 @@ void MorePrompt(Game& g) {
 
 bool Has(Long flags, Long bit) { return (flags & bit) != 0; }
 
+// A marker is replaced only where it occurs: most texts hold few of the
+// markers tried on them, and a message is built for every blow.
+bool Holds(const std::string& s, std::string_view marker) { return s.find(marker) != std::string::npos; }
+void ReplaceIn(std::string& s, std::string_view marker, std::string_view by) {
+  if (Holds(s, marker)) s = text::ReplaceAll(s, marker, by);
+}
+
 }  // namespace
 
 void ShowMessage(Game& g, const std::string& message, Long flags) {
@@ -110,7 +117,7 @@ void ShowMessage(Game& g, const std::string& message, Long flags) {
   std::string msg = message;
   if (Has(flags, kMsgPlayerEndings)) {
     const bool male = g.player.Gender == 0;
-    for (const PlayerEnding& e : kPlayerEndings) msg = text::ReplaceAll(msg, e.marker, male ? e.male : e.female);
+    for (const PlayerEnding& e : kPlayerEndings) ReplaceIn(msg, e.marker, male ? e.male : e.female);
   }
   msg = Capitalise(msg);
 
@@ -120,7 +127,8 @@ void ShowMessage(Game& g, const std::string& message, Long flags) {
     if (Has(flags, kMsgMoreBefore)) MorePrompt(g);
   }
   const std::size_t fieldLength = field != nullptr ? field->Length() : 0;
-  if (fieldLength + text::Length(msg) > kFieldLimit) MorePrompt(g);
+  // A text has at most as many characters as bytes: only a long one is counted.
+  if (fieldLength + msg.size() > kFieldLimit && fieldLength + text::Length(msg) > kFieldLimit) MorePrompt(g);
 
   if (field != nullptr) PrintColored(" " + msg, *field);
   if (Has(flags, kMsgBeep)) g.frontend.Beep();
@@ -139,7 +147,12 @@ void ShowMessage(Game& g, const std::string& message, Long flags) {
   }
 
   // The log is a convenience: a log that cannot be written never stops the game.
-  if (!Has(flags, kMsgNoLog)) (void)g.folder.Append("Messages.log", text::ToCp1251(msg + "\r\n"));
+  // The line end is plain ASCII, which never joins the text's last character.
+  if (!Has(flags, kMsgNoLog)) {
+    std::string line = text::ToCp1251(msg);
+    line += "\r\n";
+    (void)g.folder.Append("Messages.log", line);
+  }
 
   g.core.ClearMsgPending = Has(flags, kMsgKeep) ? 0 : -1;
 }
@@ -150,12 +163,12 @@ std::string ExpandActorText(Game& g, const std::string& tmpl, const Monster& cre
   if (seen != 0) {
     gender = g.content.MonsterKinds[creature.Tip].Gender;
     for (std::size_t i = 0; i < kActorMarkers.size(); ++i)
-      out = text::ReplaceAll(out, kActorMarkers[i], creature.Name(static_cast<int>(i) + 1, false));
+      if (Holds(out, kActorMarkers[i])) ReplaceIn(out, kActorMarkers[i], creature.Name(static_cast<int>(i) + 1, false));
   } else {
-    for (std::size_t i = 0; i < kActorMarkers.size(); ++i) out = text::ReplaceAll(out, kActorMarkers[i], kUnseenActor[i]);
+    for (std::size_t i = 0; i < kActorMarkers.size(); ++i) ReplaceIn(out, kActorMarkers[i], kUnseenActor[i]);
   }
   if (gender >= 0 && gender <= 3) {
-    for (const Ending& e : kCreatureEndings) out = text::ReplaceAll(out, e.marker, e.byGender[static_cast<std::size_t>(gender)]);
+    for (const Ending& e : kCreatureEndings) ReplaceIn(out, e.marker, e.byGender[static_cast<std::size_t>(gender)]);
   }
   return out;
 }

@@ -52,13 +52,17 @@ bool IsSlot(int s) { return s >= 1 && s <= kMonsterSlots; }
 bool HoldsOneCreature(Integer code) { return code >= -1 && code <= 160 && code != 0; }
 
 // A filter may be handed the same list as input and output: read from a copy then.
+// Only then is a copy made: the filters run for every monster's turn.
 template <typename Fn>
 void Rebuild(PointArray& Out, const PointArray& In, Fn keep) {
-  const PointArray copy = (&Out == &In) ? In : PointArray{};
-  const PointArray& src = (&Out == &In) ? copy : In;
+  if (&Out == &In) {
+    const PointArray copy = In;
+    Rebuild(Out, copy, keep);
+    return;
+  }
   Out.Reset();
-  for (int i = 1; i <= src.UBound(); ++i)
-    if (keep(src[i])) Out.Append(src[i]);
+  for (int i = 1; i <= In.UBound(); ++i)
+    if (keep(In[i])) Out.Append(In[i]);
 }
 
 // The creatures on the points whom Fraction's attitude puts on one side.
@@ -155,10 +159,26 @@ void PointsOnMap(Game& g, PointArray& Out, const PointArray& In) {
 }
 
 void OccupiedPoints(Game& g, PointArray& Out, const PointArray& In) {
-  Rebuild(Out, In, [&](Point p) {
-    const MapCell* c = CellAt(g, p.X, p.Y);
-    return c && c->Occupant != 0;
-  });
+  if (&Out == &In) {
+    const PointArray copy = In;
+    OccupiedPoints(g, Out, copy);
+    return;
+  }
+  // Every monster's turn looks at the disk of its sight: the disk runs along
+  // rows while the cells lie column by column, so each point is a cell of
+  // its own, fetched a few points ahead.
+  constexpr int kAhead = 8;
+  const WorldState& w = g.world;
+  const int n = In.UBound();
+  Out.Reset();
+  for (int i = 1; i <= n; ++i) {
+    if (i + kAhead <= n) {
+      const Point next = In[i + kAhead];
+      if (w.OnMap(next.X, next.Y)) __builtin_prefetch(&w.Cell(next.X, next.Y));
+    }
+    const MapCell* c = CellAt(g, In[i].X, In[i].Y);
+    if (c && c->Occupant != 0) Out.Append(In[i]);
+  }
 }
 
 void PointsInSight(Game& g, PointArray& Out, const PointArray& In, Integer X, Integer Y, Byte R) {
@@ -174,8 +194,12 @@ void PassablePoints(Game& g, PointArray& Out, const PointArray& In, Byte MaxSoli
 }
 
 void PathUntilBlocked(Game& g, PointArray& Out, const PointArray& In, Byte Mode) {
-  const PointArray copy = (&Out == &In) ? In : PointArray{};
-  const PointArray& src = (&Out == &In) ? copy : In;
+  if (&Out == &In) {
+    const PointArray copy = In;
+    PathUntilBlocked(g, Out, copy, Mode);
+    return;
+  }
+  const PointArray& src = In;
   Out.Reset();
   for (int i = std::max<int>(Mode, 1); i <= src.UBound(); ++i) {
     const Point p = src[i];

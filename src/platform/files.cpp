@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,7 +89,39 @@ fs::path HomeFolder() {
 
 }  // namespace
 
+// The file Append wrote last, open, and what it was when opened: the same
+// file still stands at `path` while a stat of the path gives the same file
+// with the same owner and mode (whatever else would make an open fail).
+struct GameFolder::OpenAppend {
+  std::string name;
+  fs::path path;
+  int fd = -1;
+  struct stat opened {};
+
+  ~OpenAppend() {
+    if (fd >= 0) ::close(fd);
+  }
+  bool StillThere() const {
+    struct stat now {};
+    if (::stat(path.c_str(), &now) != 0) return false;
+    return now.st_dev == opened.st_dev && now.st_ino == opened.st_ino && now.st_mode == opened.st_mode &&
+           now.st_uid == opened.st_uid && now.st_gid == opened.st_gid;
+  }
+};
+
 GameFolder::GameFolder(fs::path root) : root_(std::move(root)) {}
+GameFolder::~GameFolder() = default;
+GameFolder::GameFolder(const GameFolder& other) : root_(other.root_), writeFault_(other.writeFault_) {}
+GameFolder& GameFolder::operator=(const GameFolder& other) {
+  if (this != &other) {
+    root_ = other.root_;
+    writeFault_ = other.writeFault_;
+    append_.reset();
+  }
+  return *this;
+}
+GameFolder::GameFolder(GameFolder&&) noexcept = default;
+GameFolder& GameFolder::operator=(GameFolder&&) noexcept = default;
 
 GameFolder GameFolder::ForExecutable(const fs::path& exe) {
   const fs::path beside = exe.parent_path();
@@ -206,12 +239,29 @@ bool GameFolder::WriteAtomic(std::string_view name, std::string_view bytes) cons
 }
 
 bool GameFolder::Append(std::string_view name, std::string_view bytes) const {
+  if (append_ && append_->name == name && append_->StillThere()) return WriteAllFd(append_->fd, bytes);
+  append_.reset();
   const auto path = Resolve(name);
   if (!path) return false;
   IgnoreFileSizeSignal();
   const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool ok = WriteAllFd(fd, bytes);
+  // Kept open only when the name is spelt as the file is: then, while the
+  // file stands there, the lookup would find it again (the exact spelling
+  // wins), so checking the path alone is enough.
+  const auto parts = SplitName(name);
+  fs::path exact = root_;
+  for (const std::string& part : *parts) exact /= part;
+  auto open = std::make_unique<OpenAppend>();
+  open->fd = fd;
+  if (ok && exact == *path && ::fstat(fd, &open->opened) == 0 && S_ISREG(open->opened.st_mode)) {
+    open->name = name;
+    open->path = std::move(exact);
+    append_ = std::move(open);
+    return true;
+  }
+  open->fd = -1;
   return (::close(fd) == 0) && ok;
 }
 

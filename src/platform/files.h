@@ -7,6 +7,7 @@
 // folders: "SAVE\x.sav", "save/x.sav" and "Save/x.sav" are one file.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ namespace mv {
 class GameFolder {
  public:
   explicit GameFolder(std::filesystem::path root);
+  ~GameFolder();
+  // A copy names the same folder and opens its own files.
+  GameFolder(const GameFolder& other);
+  GameFolder& operator=(const GameFolder& other);
+  GameFolder(GameFolder&&) noexcept;
+  GameFolder& operator=(GameFolder&&) noexcept;
 
   // The folder a real run uses: the executable's folder when it is writable,
   // otherwise $XDG_DATA_HOME/morvolt (default ~/.local/share/morvolt), created.
@@ -48,7 +55,11 @@ class GameFolder {
   // renamed over it.  On failure the old file is untouched, the temporary
   // file removed and false returned.  The containing folder must exist.
   bool WriteAtomic(std::string_view name, std::string_view bytes) const;
-  // Appends bytes to a file, creating it; false on failure.
+  // Appends bytes to a file, creating it; false on failure.  The bytes are
+  // in the file when it returns (no buffering in the game).  The file last
+  // appended to stays open while its name still leads to it, so a log
+  // written line by line is not looked up and opened for every line; a file
+  // deleted, renamed or replaced meanwhile is looked up afresh.
   bool Append(std::string_view name, std::string_view bytes) const;
 
   // Tests of crash safety: when set and it answers true for a name, the
@@ -57,8 +68,11 @@ class GameFolder {
   void SetWriteFault(std::function<bool(std::string_view name)> fault) { writeFault_ = std::move(fault); }
 
  private:
+  struct OpenAppend;
+
   std::filesystem::path root_;
   std::function<bool(std::string_view)> writeFault_;
+  mutable std::unique_ptr<OpenAppend> append_;
 };
 
 }  // namespace mv

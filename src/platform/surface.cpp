@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace mv {
 
@@ -129,7 +130,12 @@ void Surface::Blit(const Surface& src, int sx, int sy, int w, int h, int dx, int
     const Pixel* s = src.pixels_.data() + static_cast<std::size_t>(sy + r) * src.width_ + sx;
     Pixel* d = pixels_.data() + static_cast<std::size_t>(dy + r) * width_ + dx;
     switch (op) {
-      case Op::Copy: std::copy(s, s + w, d); break;
+      case Op::Copy:
+        // The view copies tiles of 32 pixels a row, thousands of rows a turn:
+        // a copy of known size is done in place of a call.
+        if (w == 32) std::memcpy(d, s, 32 * sizeof(Pixel));
+        else std::copy(s, s + w, d);
+        break;
       case Op::And:
         for (int i = 0; i < w; ++i) d[i] &= s[i];
         break;

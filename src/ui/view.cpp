@@ -101,6 +101,22 @@ void DrawSprites(Game& g, const std::vector<SpriteEntry>& list) {
   }
 }
 
+// A view cell's value for ShownPaint: black past the level's edge, or the
+// tiles of its cell; the sprites add kPaintCovered.
+constexpr std::uint64_t kPaintOffMap = std::uint64_t{1} << 63;
+constexpr std::uint64_t kPaintCovered = std::uint64_t{1} << 62;
+
+// The ray's lines are on the field only: the cells they cross are copied
+// afresh by the next redraw, as a covered cell is.  A line's pixels stay in
+// the box of its ends.
+void MarkLineCells(std::array<std::uint64_t, kViewCells * kViewCells>& shown, int x0, int y0, int x1, int y1) {
+  const int left = std::max(std::min(x0, x1), 0), right = std::min(std::max(x0, x1), kViewPixels - 1);
+  const int top = std::max(std::min(y0, y1), 0), bottom = std::min(std::max(y0, y1), kViewPixels - 1);
+  for (int c = left / kTilePixels; left <= right && c <= right / kTilePixels; ++c)
+    for (int r = top / kTilePixels; top <= bottom && r <= bottom / kTilePixels; ++r)
+      shown[static_cast<std::size_t>(c * kViewCells + r)] |= kPaintCovered;
+}
+
 // The ray through the cell centres, about three pixels wide, on the shown picture.
 void DrawRay(Game& g) {
   UiState& ui = g.ui;
@@ -114,20 +130,14 @@ void DrawRay(Game& g) {
     for (const auto& o : kOffsets) {
       auto px = [&](int x) { return (x - ui.ViewLeft) * kTilePixels + o[0]; };
       auto py = [&](int y) { return (y - ui.ViewTop) * kTilePixels + o[1]; };
-      screen.DrawLine(px(ray[i - 2]), py(ray[i - 1]), px(ray[i]), py(ray[i + 1]), colour);
+      const int x0 = px(ray[i - 2]), y0 = py(ray[i - 1]), x1 = px(ray[i]), y1 = py(ray[i + 1]);
+      screen.DrawLine(x0, y0, x1, y1, colour);
+      MarkLineCells(ui.ShownPaint, x0, y0, x1, y1);
     }
     drawn = true;
   }
-  if (drawn) {
-    ui.ShownValid = false;  // the lines are on the field only
-    ui.Field->Refresh();
-  }
+  if (drawn) ui.Field->Refresh();
 }
-
-// A view cell's value for ShownPaint: black past the level's edge, or the
-// tiles of its cell; the sprites add kPaintCovered.
-constexpr std::uint64_t kPaintOffMap = std::uint64_t{1} << 63;
-constexpr std::uint64_t kPaintCovered = std::uint64_t{1} << 62;
 
 std::uint64_t CellPaint(const MapCell& cell) {
   auto bits = [](Integer v) { return std::uint64_t{static_cast<std::uint16_t>(v)}; };

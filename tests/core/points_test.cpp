@@ -8,6 +8,7 @@
 
 #include "content/cell_kinds.h"
 #include "core/game.h"
+#include "core/geometry.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -215,6 +216,30 @@ TEST_F(PointsTest, OccupiedPointsKeepsCreaturesOnTheMap) {
   PointArray out;
   OccupiedPoints(g, out, List({{1, 1}, {-1, 1}, {4, 1}, {2, 1}, {7, 1}, {3, 1}, {1, 1}}));
   EXPECT_EQ(Entries(out), (std::vector<Point>{{1, 1}, {2, 1}, {3, 1}, {1, 1}}));
+}
+
+// A monster's sight disk reaches past the map's edges: whatever the disk,
+// the occupied cells on the map come out in the disk's order.
+TEST_F(PointsTest, OccupiedPointsOfSightDisksKeepTheDisksOrder) {
+  At(1, 1).Occupant = 5;
+  At(5, 1).Occupant = -1;
+  At(3, 2).Occupant = 5 + 160 * 7;
+  At(1, 3).Occupant = -15;
+  At(5, 3).Occupant = 9;
+  const struct {
+    Integer x, y, r;
+  } disks[] = {{3, 2, 1}, {3, 2, 3}, {0, 0, 4}, {6, 4, 5}, {1, 3, 9}, {-2, 2, 4}};
+  for (const auto& d : disks) {
+    SCOPED_TRACE(testing::Message() << "disk at " << d.x << ", " << d.y << " of radius " << d.r);
+    PointArray disk;
+    MakeDisk(disk, d.x, d.y, d.r);
+    std::vector<Point> want;
+    for (const Point& p : Entries(disk))
+      if (g.world.OnMap(p.X, p.Y) && At(p.X, p.Y).Occupant != 0) want.push_back(p);
+    PointArray out = List({{2, 2}});
+    OccupiedPoints(g, out, disk);
+    EXPECT_EQ(Entries(out), want);
+  }
 }
 
 TEST_F(PointsTest, PassablePointsWithOccupiedCellsAllowed) {

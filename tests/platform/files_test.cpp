@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -170,6 +171,58 @@ TEST_F(GameFolderTest, AppendMakeFolderAndDelete) {
   EXPECT_TRUE(fs::is_directory(Root() / "Demo"));
   EXPECT_EQ(folder_.ReadAll("Demo"), std::nullopt);
   EXPECT_EQ(folder_.ReadAll("missing.dat"), std::nullopt);
+}
+
+// Append keeps the file it wrote last open; whatever happens to that file
+// between two lines, the next line goes where a fresh lookup of the name
+// would put it, and each line is in the file as soon as Append returns.
+TEST_F(GameFolderTest, AppendFollowsTheLogThroughDeleteRenameAndReplace) {
+  const fs::path log = Root() / "Messages.log";
+  const struct {
+    const char* what;
+    std::function<void(GameFolder&)> between;
+    bool secondWritten;
+    std::string logAfter;
+    std::string oldAfter;  // Old.log, when the case makes one
+  } cases[] = {
+      {"nothing", [](GameFolder&) {}, true, "one\r\ntwo\r\n", ""},
+      {"deleted by the folder", [](GameFolder& f) { EXPECT_TRUE(f.Delete("messages.log")); }, true, "two\r\n", ""},
+      {"deleted by another program", [&](GameFolder&) { fs::remove(log); }, true, "two\r\n", ""},
+      {"renamed away", [&](GameFolder&) { fs::rename(log, Root() / "Old.log"); }, true, "two\r\n", "one\r\n"},
+      {"replaced whole", [](GameFolder& f) { EXPECT_TRUE(f.WriteAtomic("Messages.log", "new\r\n")); }, true,
+       "new\r\ntwo\r\n", ""},
+      {"cut short in place", [&](GameFolder&) { std::ofstream(log, std::ios::binary | std::ios::trunc) << "cut"; }, true,
+       "cuttwo\r\n", ""},
+      {"a folder in its place", [&](GameFolder&) { fs::remove(log); fs::create_directory(log); }, false, "", ""},
+      {"another file appended to between",
+       [](GameFolder& f) { EXPECT_TRUE(f.Append("Save/other.log", "x")); }, true, "one\r\ntwo\r\n", ""},
+      {"a copy of the folder writing too",
+       [](GameFolder& f) { GameFolder copy = f; EXPECT_TRUE(copy.Append("Messages.log", "copy\r\n")); }, true,
+       "one\r\ncopy\r\ntwo\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Root());
+    fs::create_directories(Root() / "Save");
+    GameFolder folder(Root());
+    ASSERT_TRUE(folder.Append("Messages.log", "one\r\n"));
+    EXPECT_EQ(ReadFile(log), "one\r\n");
+    c.between(folder);
+    EXPECT_EQ(folder.Append("Messages.log", "two\r\n"), c.secondWritten);
+    if (c.secondWritten) {
+      EXPECT_EQ(ReadFile(log), c.logAfter);
+    } else {
+      EXPECT_TRUE(fs::is_directory(log));
+    }
+    EXPECT_EQ(fs::exists(Root() / "Old.log"), !c.oldAfter.empty());
+    if (!c.oldAfter.empty()) {
+      EXPECT_EQ(ReadFile(Root() / "Old.log"), c.oldAfter);
+    }
+    // A third line after the log is back where it belongs.
+    if (!c.secondWritten) fs::remove(log);
+    EXPECT_TRUE(folder.Append("Messages.log", "three\r\n"));
+    EXPECT_EQ(ReadFile(log), (c.secondWritten ? c.logAfter : std::string()) + "three\r\n");
+  }
 }
 
 // Sets environment variables for one test and puts the old values back.

@@ -2,13 +2,16 @@
 // twice, and prints the first failing seed with its action, then what the
 // fights covered.
 //
-//   monster_arena [--seeds N] [--from S] [--maps FOLDER] [--data Data.mrv] [--log]
+//   monster_arena [--seeds N] [--from S] [--maps FOLDER] [--data Data.mrv] [--log] [--digests]
 //
-// --log prints the message log of the first failing fight (or of the first
+// --digests prints each seed's state digest and a hash of its log, so two
+// builds can be compared fight by fight.  --log prints the message log of the first failing fight (or of the first
 // fight when all pass).  Exit status 0 when every check held, 1 otherwise.
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <functional>
 #include <string>
 
 #include "support/arena.h"
@@ -22,7 +25,7 @@ bool Number(const char* s, unsigned long& out) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: monster_arena [--seeds N] [--from S] [--maps FOLDER] [--data Data.mrv] [--log]\n");
+  std::fprintf(stderr, "usage: monster_arena [--seeds N] [--from S] [--maps FOLDER] [--data Data.mrv] [--log] [--digests]\n");
   return 2;
 }
 
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
   std::string maps = MORVOLT_ARENA_MAPS;
   std::string data = MORVOLT_DATA_ARCHIVE;
   bool showLog = false;
+  bool showDigests = false;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
     const bool more = a + 1 < argc;
@@ -47,6 +51,8 @@ int main(int argc, char** argv) {
       data = argv[++a];
     } else if (arg == "--log") {
       showLog = true;
+    } else if (arg == "--digests") {
+      showDigests = true;
     } else {
       return Usage();
     }
@@ -89,6 +95,8 @@ int main(int argc, char** argv) {
     }
     std::printf("сид %-6u %-13s групп %zu, игрок %d: %3d ходов, %s%s\n", seed, a.setup.map.c_str(), a.setup.kinds.size(),
                 a.setup.playerMode, a.turns, a.ending.c_str(), problem.empty() ? "" : "  ПРОВАЛ");
+    if (showDigests)
+      std::printf("  итог %016" PRIx64 ", журнал %016zx, %zu байт\n", a.digest, std::hash<std::string>{}(a.log), a.log.size());
   }
   std::printf("\nСидов %lu, провалено %ld\n%s", seeds, failed, mv::arena::CoverageTable(total).c_str());
   if (showLog) std::cout << "\nЖурнал:\n" << firstLog;
