@@ -89,6 +89,26 @@ TEST_F(Toolkit, ADoorWalledInByRoomsGetsNoCorridor) {
   EXPECT_EQ(g.rng.Draws(), draws);
 }
 
+// A walk back that stalls may wander off the numbered cells (any cell below
+// 550 will then do); it ends after a bounded number of steps all the same.
+TEST_F(Toolkit, AStalledWalkBackEnds) {
+  int wandered = 0;
+  for (int seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE(seed);
+    g.rng.Seed(seed);
+    Level(20, 20, 10);
+    // Cost 0 everywhere (never numbered, always below the threshold) but a
+    // diggable line from the target (10, 2) down to the source (10, 15).
+    for (int x = 0; x <= 20; ++x)
+      for (int y = 0; y <= 20; ++y) w.MoveGrid(x, y) = (x == 10 && y >= 2 && y <= 15) ? kDiggable : 0;
+    DigCorridor(g, 10, 15, 10, 2);
+    EXPECT_LE(FloorCount(), 1001);
+    EXPECT_GE(FloorCount(), 1);
+    wandered += FloorCount() > 30;
+  }
+  EXPECT_GT(wandered, 0);  // the walks did leave the line
+}
+
 TEST_F(Toolkit, AWalkOfNoStepsTouchesOnlyItsStart) {
   Level(20, 20, 10);
   w.Cell(5, 5).Feature = 3;

@@ -171,6 +171,48 @@ TEST_F(Rooms, RoomDoorsOneToFiveAvoidTheBorder) {
   }
 }
 
+// The stairs go to PlaceRect with the stairs' mask, then with the fallback
+// mask (no zone needed), then to the whole map with each, always on a cell
+// the largest open region reaches.
+TEST_F(Rooms, StairsFallBackFromTheirRectangle) {
+  struct Case {
+    const char* what;
+    LevelRect rect;
+    bool inZone;
+  };
+  const Case cases[] = {
+      {"a room in the rectangle", {1, 1, 59, 39}, true},
+      {"only a corridor in the rectangle", {30, 30, 40, 31}, false},
+      {"only rock in the rectangle", {50, 5, 58, 8}, true},
+      {"a rectangle off the map", {70, 50, 90, 60}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InitMap(g, 60, 40, 10);
+    ASSERT_TRUE(MakeRoom(g, 5, 5, 12, 12, 2));
+    w.Cell(12, 8).Feature = 2;  // an open door out to a corridor along row 30
+    for (int y = 9; y <= 30; ++y) w.Cell(13, y).Terrain = 21;
+    for (int x = 13; x <= 45; ++x) w.Cell(x, 30).Terrain = 21;
+    for (int x = 20; x <= 30; ++x) w.Cell(x, 35).Terrain = 21;  // a pocket nobody reaches
+    w.PlaceRect = c.rect;
+    w.StairSlots = {};
+    w.StairSlots[2] = StairSlot{.Feature = 14, .TargetBranch = 9, .TargetDepth = 4};
+    PlaceStairsInRooms(g);
+    int found = 0;
+    for (int x = 0; x <= 60; ++x)
+      for (int y = 0; y <= 40; ++y) {
+        if (w.Cell(x, y).Feature != 14) continue;
+        ++found;
+        EXPECT_EQ(w.Cell(x, y).ZoneNo != 0, c.inZone) << x << "," << y;
+        EXPECT_NE(y, 35);
+        if (!c.inZone) {
+          EXPECT_TRUE(x >= 30 && x <= 40 && y >= 30 && y <= 31) << x << "," << y;
+        }
+      }
+    EXPECT_EQ(found, 1);
+  }
+}
+
 // On random seeds with the built pieces: every zone with doors is reached
 // from the others, the stairs stand in reached zone cells, no door is on the
 // border, in the stone dungeon no door is secret.  That the test ends is the
