@@ -262,7 +262,7 @@ void PlaceStairsWithPaths(Game& g, Integer Steps, Integer ClearMode) {
       at = RandomCell(g, CellTest::NoFeature);
     }
     if (!at) continue;
-    const auto steps = static_cast<Integer>(IntFloor(static_cast<double>((LuckRnd(g, 0) + 0.25f) * static_cast<Single>(Steps))));
+    const auto steps = IntegerOf(IntFloor((Chance(g) + 0.25) * Steps));
     RandomWalkPath(g, at->X, at->Y, steps, ClearMode);
     WriteStairSlot(w, slot, at->X, at->Y);
     placed.emplace_back(at->X, at->Y);

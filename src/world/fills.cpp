@@ -27,21 +27,19 @@ void OpenClosedParts(WorldState& w, int x1, int y1, int x2, int y2) {
     const Regions r = FindRegions(w);
     if (r.largest == 0) return;
     bool opened = false;
-    std::vector<bool> done(r.size.size(), false);
     for (int x = x1 + 1; x <= x2 - 1 && !opened; ++x)
       for (int y = y1 + 1; y <= y2 - 1 && !opened; ++y) {
         if (!w.OnMap(x, y)) continue;
         MapCell& c = w.Cell(x, y);
-        if (c.Feature != 0 || w.TerrainOf(c).Solidity == 0 || IsOpenForRegions(w, x, y)) continue;
+        if (c.Feature != 0 || w.TerrainOf(c).Solidity != 3) continue;
         bool main = false;
         int other = 0;
         for (const auto& d : kSide) {
           const int id = r.At(w, x + d[0], y + d[1]);
           if (id == r.largest) main = true;
-          else if (id != 0 && !done[static_cast<std::size_t>(id)]) other = id;
+          else if (id != 0) other = id;
         }
         if (!main || other == 0) continue;
-        done[static_cast<std::size_t>(other)] = true;
         c.Feature = kFeatureClosedDoor;
         c.Param1 = 0;
         c.Param2 = 0;
@@ -99,8 +97,8 @@ void BuildWallMaze(Game& g, Integer Count, Byte X1, Byte Y1, Byte X2, Byte Y2) {
     const auto start = RandomCellIn(g, X1, Y1, X2, Y2, kMazeStartMask);
     if (!start) continue;
     int dx = 1, dy = 1;
-    if (LuckRnd(g, 0) >= 0.02f) {
-      if (LuckRnd(g, 0) < 0.5f) {
+    if (Chance(g) >= 0.02) {
+      if (Chance(g) < 0.5) {
         dy = 0;
       } else {
         dx = 0;
@@ -111,7 +109,7 @@ void BuildWallMaze(Game& g, Integer Count, Byte X1, Byte Y1, Byte X2, Byte Y2) {
     auto grow = [&](int sign) {
       int k = 1;
       for (;; ++k) {
-        const bool more = LuckRnd(g, 0) >= 0.035f;
+        const bool more = Chance(g) >= 0.035;
         const int x = start->X + sign * k * dx;
         const int y = start->Y + sign * k * dy;
         if (!more || !CellFits(g, static_cast<Integer>(x), static_cast<Integer>(y), kMazeOpenMask)) break;

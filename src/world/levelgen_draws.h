@@ -18,6 +18,10 @@ inline Long RndIndex(Game& g, Long n) {
   return n > 0 ? std::min(v, n - 1) : v;
 }
 
+// A plain draw, widened: the chances it is held against are written as
+// double constants, and the comparison is made at that width.
+inline double Chance(Game& g) { return static_cast<double>(LuckRnd(g, 0)); }
+
 // Entry s of a style list; entry 1 for a style the list lacks; `fallback`
 // for an empty list.
 inline Byte StyleTerrain(const IdList& list, Integer s, Byte fallback) {

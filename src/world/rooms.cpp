@@ -171,7 +171,7 @@ bool AddDoor(Game& g, Integer ZoneIndex, Integer X, Integer Y) {
   }
   const Integer style = inZone ? w.Zones[static_cast<std::size_t>(ZoneIndex)].Style : 1;
   MapCell& c = w.Cell(X, Y);
-  const bool secret = LuckRnd(g, 0) < 0.15f;
+  const bool secret = Chance(g) < 0.15;
   if (secret && w.CurBranch != 2) {
     c.Feature = -1;
     c.Terrain = StyleTerrain(w.WallStyles, style, c.Terrain);
@@ -185,7 +185,7 @@ bool AddDoor(Game& g, Integer ZoneIndex, Integer X, Integer Y) {
     IntList kinds = ToIntList(1, 2, 3, 4);
     IntList weights = ToIntList(ml < 4 ? 20 : 0, ml > 2 ? 12 : 0, ml + 12, ml > 2 ? 10 : 0);
     c.Param2 = WeightedPick(g, kinds, weights, 0);
-  } else if (LuckRnd(g, 0) < 0.18f) {
+  } else if (Chance(g) < 0.18) {
     c.Param1 = 1;
   }
   return true;
@@ -260,7 +260,7 @@ void PlaceRooms(Game& g, Integer Tries, Integer SizeRange, Integer SizeMin) {
   const int maxY = w.MapMaxY;
   const Long styles = w.WallStyles.UBound();
   for (int t = 0; t < Tries; ++t) {
-    if (LuckRnd(g, 0) < 0.15f) {
+    if (Chance(g) < 0.15) {
       // A piece of LevelGen.dat; without a table the attempt is spent.
       if (w.Prefabs.empty()) continue;
       w.PrefabIndex = static_cast<Integer>(RndIndex(g, static_cast<Long>(w.Prefabs.size())));

@@ -38,7 +38,8 @@ bool MakeRoom(Game& g, Byte X1, Byte Y1, Byte X2, Byte Y2, Integer Style);
 // ZoneNo := 0 over the rectangle; the zone record stays.
 void ClearZoneMark(Game& g, Byte X1, Byte Y1, Byte X2, Byte Y2);
 
-// Makes (X, Y) a door of zone ZoneIndex (below 1: of no zone): 15 % secret
+// Makes (X, Y) a door of zone ZoneIndex (below 1, or no zone of the level:
+// a door of no zone, in the base style): 15 % secret
 // outside the stone dungeon, locked and trapped by DoorTrapChance, otherwise
 // locked one time in 0.18.  A zone holds at most six doors: a seventh, or a
 // cell off the map, is refused (false, nothing drawn or written).
