@@ -11,6 +11,7 @@
 #include "content/cell_kinds.h"
 #include "core/points.h"
 #include "platform/types.h"
+#include "world/prefabs.h"
 
 namespace mv {
 
@@ -176,6 +177,15 @@ struct WorldState {
   // which entering a level changes the BlocksSight of the trees 3 and 4.
   TerrainKinds TerrainTable = DefaultTerrainKinds();
   FeatureKinds FeatureTable = DefaultFeatureKinds();
+
+  // The level builders' toolkit: the room pieces of LevelGen.dat (read once
+  // at game start) and the room placer's piece in hand.  Not stored with the
+  // level.
+  std::vector<Prefab> Prefabs;
+  Integer PrefabIndex = 0;  // 0-based index of the piece being stamped
+  Integer PrefabWidth = 0;
+  Integer PrefabHeight = 0;
+  Integer PrefabDoorCount = 0;
 
   PileSightFn PileSight;
   long FovCount = 0;  // how often the field of view was recomputed

@@ -87,6 +87,7 @@ void RunAllChecks(Validator& v) {
   CheckItems(v);
   CheckAffixes(v);
   CheckMonsters(v, kRequireMonsterContent);
+  CheckLevelGen(v);
 }
 
 }  // namespace mv::validate

@@ -37,6 +37,11 @@ void CheckMonsters(Validator& v, bool required);
 // unique name sections have landed.
 inline constexpr bool kRequireMonsterContent = true;
 
+// The room pieces of LevelGen.dat (levelgen_checks.cpp): the game's own
+// reader accepts the file, every "+" stands on a piece's outer edge beside
+// its floor, the legends put down only features without parameters.
+void CheckLevelGen(Validator& v);
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 
