@@ -9,9 +9,15 @@
 #include <system_error>
 
 #include "content/archive.h"
+#include "content/character_dump.h"
+#include "content/save_file.h"
 #include "core/game.h"
 #include "platform/headless/headless_frontend.h"
+#include "platform/text.h"
+#include "ui/game_start.h"
 #include "ui/main_form.h"
+#include "ui/main_window.h"
+#include "ui/start_form.h"
 
 namespace mv::runner {
 
@@ -193,6 +199,86 @@ int BadArguments(std::ostream& err, const std::string& message) {
   return 2;
 }
 
+
+template <class T, class Base>
+T* As(Base* control) {
+  return dynamic_cast<T*>(control);
+}
+
+// Chooses line i of a drop-down list as the user would (its handler runs).
+void Choose(forms::ComboBox* list, int i) {
+  if (auto* l = As<headless::ComboBox>(list)) l->Choose(i);
+}
+
+// "Новая игра", then the start screen filled in and its button pressed as a
+// player would.  True when a game runs.
+bool StartThroughTheStartScreen(Game& g, const Options& o) {
+  NewGameClick(g);
+  StartForm* s = g.ui.StartScreen.get();
+  if (s == nullptr) return false;
+  if (o.newGame) {
+    s->CharNameText->SetText(o.name);
+    Choose(s->GenList, o.gender);
+    Choose(s->RaceList, o.race - 1);
+    Choose(s->ClassList, o.charClass - 1);
+    Choose(s->WpnList, o.weapon - 1);
+    if (s->MslList->Visible()) Choose(s->MslList, o.missile - 1);
+    if (s->DemoFlag->Checked()) {
+      if (auto* c = As<headless::CheckBox>(s->DemoFlag)) c->Click();
+    }
+    if (auto* b = As<headless::Button>(s->Command1)) b->Click();
+  } else {
+    // The list shows the saves' names; a name is matched as the game folder
+    // matches file names, exact spelling first, else regardless of case.
+    int found = -1;
+    for (std::size_t i = 0; i < s->SavesList->Count() && found < 0; ++i)
+      if (s->SavesList->Item(i) == *o.load) found = static_cast<int>(i);
+    for (std::size_t i = 0; i < s->SavesList->Count() && found < 0; ++i)
+      if (text::Lower(s->SavesList->Item(i)) == text::Lower(*o.load)) found = static_cast<int>(i);
+    if (found >= 0) {
+      if (auto* l = As<headless::ListBox>(s->SavesList)) l->Click(found);
+    } else {
+      s->SavesList->SetSelected(-1);
+    }
+    if (auto* b = As<headless::Button>(s->Command2)) b->Click();
+  }
+  return g.ui.GameRunning == -1;
+}
+
+// The digest of the game as it stands: FNV-1a of its save image, whose
+// recording field is read as 0 (a recorded game and its replay differ only
+// there).
+std::string TakeDigest(Game& g) {
+  if (g.ui.GameRunning != -1) return "-";
+  const Byte demoMode = g.core.DemoMode;
+  g.core.DemoMode = 0;
+  const std::optional<std::string> image = SaveImage(g);
+  g.core.DemoMode = demoMode;
+  return image ? DigestText(Fnv1a64(*image)) : "-";
+}
+
+bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  f.close();
+  return static_cast<bool>(f);
+}
+void PrintSummary(Game& game, headless::Frontend& fe, Long seed, const std::optional<std::string>& digest,
+                  std::ostream& out) {
+  const PlayerData& p = game.player;
+  out << "Seed " << seed << '\n';
+  out << "InputState " << int{game.core.InputState} << '\n';
+  out << "Player " << p.X << ',' << p.Y << " level " << int{game.world.CurBranch} << ','
+      << int{game.world.CurDepth} << '\n';
+  out << "Character " << int{p.Class} << ',' << int{p.Race} << ',' << int{p.Gender} << " level " << int{p.Level}
+      << " hp " << p.HP() << '/' << p.HPMax() << " pp " << p.PP() << '/' << p.PPMax() << " money "
+      << p.Money() << '\n';
+  out << "Saved " << (game.ui.SavedFlag != 0 ? 1 : 0) << '\n';
+  for (const headless::Frontend::Box& b : fe.Boxes()) out << "Box " << OneLine(b.title) << ": " << OneLine(b.text) << '\n';
+  out << "Messages: " << OneLine(game.ui.MsgField != nullptr ? game.ui.MsgField->Text() : std::string()) << '\n';
+  if (digest) out << "Digest " << *digest << '\n';
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, std::ostream& out,
@@ -224,6 +310,24 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   const Long seed = o.seed ? *o.seed : ClockSeed();
   game.rng.Seed(seed);
 
+  const bool play = o.newGame || o.load;
+  if (play && !StartThroughTheStartScreen(game, o)) {
+    // The start screen's or the loader's message, and no script.
+    for (const headless::Frontend::Box& b : fe.Boxes()) err << OneLine(b.text) << '\n';
+    if (fe.Boxes().empty()) err << "Игра не началась.\n";
+    PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>("-") : std::nullopt, out);
+    return 1;
+  }
+
+  std::optional<std::string> digest;
+  std::optional<std::string> dumpFailure;
+  game.ui.BeforeUnload = [&] {
+    if (o.digest) digest = TakeDigest(game);
+    if (o.dump && game.ui.GameRunning == -1) {
+      const DumpResult d = CharacterDump(game);
+      if (!WriteWhole(*o.dump, d.Bytes())) dumpFailure = *o.dump;
+    }
+  };
   for (const ScriptStep& s : steps) {
     if (s.close) {
       fe.PushClose();
@@ -234,18 +338,9 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   }
   RunMainWindow(game);
 
-  const PlayerData& p = game.player;
-  out << "Seed " << seed << '\n';
-  out << "InputState " << int{game.core.InputState} << '\n';
-  out << "Player " << p.X << ',' << p.Y << " level " << int{game.world.CurBranch} << ','
-      << int{game.world.CurDepth} << '\n';
-  out << "Character " << int{p.Class} << ',' << int{p.Race} << ',' << int{p.Gender} << " level " << int{p.Level}
-      << " hp " << p.HP() << '/' << p.HPMax() << " pp " << p.PP() << '/' << p.PPMax() << " money "
-      << p.Money() << '\n';
-  out << "Saved " << (game.ui.SavedFlag != 0 ? 1 : 0) << '\n';
-  for (const headless::Frontend::Box& b : fe.Boxes()) out << "Box " << OneLine(b.title) << ": " << OneLine(b.text) << '\n';
-  out << "Messages: " << OneLine(game.ui.MsgField != nullptr ? game.ui.MsgField->Text() : std::string()) << '\n';
-  if (o.digest) out << "Digest -\n";
+  game.ui.BeforeUnload = nullptr;
+  if (dumpFailure) err << "Не удалось записать файл «" << *dumpFailure << "».\n";
+  PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>(digest.value_or("-")) : std::nullopt, out);
   return 0;
 }
 
