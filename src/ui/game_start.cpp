@@ -19,6 +19,7 @@
 #include "ui/status_panel.h"
 #include "ui/trap_reports.h"
 #include "ui/view.h"
+#include "world/prefabs.h"
 #include "world/map.h"
 #include "world/transitions.h"
 
@@ -111,6 +112,11 @@ bool LoadContent(Game& g) {
   if (ok) {
     Step(g, "InitTables");
     ok = InitTables(g);
+  }
+  // The builders' room pieces, checked whole before any level is built.
+  if (ok) {
+    Step(g, "LoadLevelGen");
+    ok = LoadLevelGen(g);
   }
   // The content tables made the trap's attack object; its reports are the windows'.
   if (ok) MakeTrap(g);

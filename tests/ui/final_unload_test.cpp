@@ -9,7 +9,9 @@
 #include "core/game.h"
 #include "platform/text.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 #include "ui/main_form.h"
+#include "ui/start_form.h"
 
 namespace mv {
 namespace {
@@ -25,6 +27,11 @@ struct FinalUnload : ::testing::Test {
   void SetUp() override {
     g.ui.DataArchivePath = MORVOLT_DATA_ARCHIVE;
     fe.PushMenu("Игра", "Новая игра");
+    while (fe.PendingEvents() > 0) fe.PumpEvents();
+    ASSERT_TRUE(g.ui.StartScreen);
+    // A name typed on the start screen, and Enter on "Новый Персонаж".
+    fe.PushType("Странник");
+    fe.PushKey(keys::kReturn);
     while (fe.PendingEvents() > 0) fe.PumpEvents();
     ASSERT_EQ(g.ui.GameRunning, -1) << (fe.Boxes().empty() ? "" : fe.Boxes().back().text);
     ASSERT_FALSE(Save().empty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -338,6 +340,16 @@ TEST_F(MoveTest, PileReports) {
   }
 }
 
+// A trap whose kind no trap has says so when it springs, and draws nothing.
+constexpr Integer kNoTrapKind = 99;
+constexpr const char* kSprungNoTrap = "Какой-то непонятный тип ловушки.";
+// A corpse zone tells of its corpse every time it is entered.
+constexpr Byte kCorpseZone = 4;
+constexpr const char* kCorpseSeen = "Труп практически полностью обглодан стервятниками";
+
+// A trap in view springs without a draw of its own.
+void InView(MapCell& c) { c.Flags = static_cast<Integer>(c.Flags & ~kCellOutOfView); }
+
 TEST_F(MoveTest, TrapsOnTheNewCell) {
   const struct {
     const char* name;
@@ -355,14 +367,14 @@ TEST_F(MoveTest, TrapsOnTheNewCell) {
     SCOPED_TRACE(c.name);
     p.Place(20, 15);
     w.Cell(21, 15).Feature = c.feature;
-    w.Cell(21, 15).Param1 = 18;
+    w.Cell(21, 15).Param1 = kNoTrapKind;
+    InView(w.Cell(21, 15));
     Fresh();
     g.rng.Script({0.9f});
     for (Single d : c.draws) g.rng.Script({d});
     MovePlayer(g, 21, 15, 1);
     EXPECT_TRUE(g.rng.ScriptEmpty());
-    const bool sprung = !g.core.StubCalls.empty() && g.core.StubCalls.back() == "SpringTrap(21, 15)";
-    EXPECT_EQ(sprung, c.sprung);
+    EXPECT_EQ(Says(kSprungNoTrap), c.sprung) << Text();
     if (*c.says != '\0') {
       EXPECT_TRUE(Says(c.says));
     }
@@ -374,23 +386,29 @@ TEST_F(MoveTest, TrapsOnTheNewCell) {
 // trap and still searches.
 TEST_F(MoveTest, AFreeStepStillSpringsAndSearches) {
   w.Cell(21, 15).Feature = -3;
-  w.Cell(21, 15).Param1 = 18;
+  w.Cell(21, 15).Param1 = kNoTrapKind;
+  InView(w.Cell(21, 15));
   w.Cell(22, 15).Feature = -2;
   SetAtr(kAtrPE, 40);
   Fresh();
+  (void)g.folder.Delete("Messages.log");
   // The stagger's draw, then one search draw per hidden thing in list
   // order: the sprung trap underfoot (still hidden), then the cache.
   g.rng.Script({0.9f, 0.99f, 0.001f});
   MovePlayer(g, 21, 15, 0);
   EXPECT_TRUE(g.rng.ScriptEmpty());
-  EXPECT_EQ(g.core.StubCalls, std::vector<std::string>{"SpringTrap(21, 15)"});
+  // The find's report follows in the field; the log holds both.
+  const std::string log = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
+  EXPECT_NE(log.find(kSprungNoTrap), std::string::npos) << log;
   EXPECT_EQ(w.Cell(22, 15).Feature, 10);
   EXPECT_TRUE(Costs().empty());
 }
 
 TEST_F(MoveTest, ZoneEntryOnAChangedZoneNumber) {
+  // Every zone, the outside included, tells when it is entered.
   Zone z;
-  z.ZoneType = 3;
+  z.ZoneType = kCorpseZone;
+  w.Zones[0].ZoneType = kCorpseZone;
   w.Zones.push_back(z);
   w.Zones.push_back(z);
   w.Cell(21, 15).ZoneNo = 1;
@@ -399,20 +417,14 @@ TEST_F(MoveTest, ZoneEntryOnAChangedZoneNumber) {
   w.Cell(24, 15).ZoneNo = 200;  // past the list: no zone
   const struct {
     Integer x;
-    std::vector<std::string> calls;
-  } steps[] = {
-      {21, {"EnterZone(1, 21, 15)"}},
-      {22, {}},
-      {23, {"EnterZone(2, 23, 15)"}},
-      {24, {"EnterZone(0, 24, 15)"}},
-      {25, {}},
-  };
+    bool entered;
+  } steps[] = {{21, true}, {22, false}, {23, true}, {24, true}, {25, false}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.x);
     Fresh();
     g.rng.Script({0.9f});
     MovePlayer(g, s.x, 15, 1);
-    EXPECT_EQ(g.core.StubCalls, s.calls);
+    EXPECT_EQ(Says(kCorpseSeen), s.entered) << Text();
   }
 }
 
@@ -480,15 +492,21 @@ TEST_F(MoveTest, PlantRules) {
 // The teleport lands with the step's cell rules and no time.
 TEST_F(MoveTest, TeleportLandingActsLikeAStep) {
   Zone z;
+  z.ZoneType = kCorpseZone;
   w.Zones.push_back(z);
   w.Cell(30, 20).ZoneNo = 1;
   w.Cell(30, 20).Feature = -3;
-  w.Cell(30, 20).Param1 = 18;
+  w.Cell(30, 20).Param1 = kNoTrapKind;
+  InView(w.Cell(30, 20));
   Fresh();
   p.Effect(EffectId::EffTeleport, 0, 0, 3020);
   EXPECT_EQ(p.X, 30);
   EXPECT_EQ(p.Y, 20);
-  EXPECT_EQ(g.core.StubCalls, (std::vector<std::string>{"EnterZone(1, 30, 20)", "SpringTrap(30, 20)"}));
+  // The zone first, then the trap.
+  const std::string said = Text();
+  ASSERT_NE(said.find(kCorpseSeen), std::string::npos) << said;
+  ASSERT_NE(said.find(kSprungNoTrap), std::string::npos) << said;
+  EXPECT_LT(said.find(kCorpseSeen), said.find(kSprungNoTrap));
   EXPECT_TRUE(Costs().empty());
 }
 
