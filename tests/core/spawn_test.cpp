@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "platform/text.h"
 #include "core/occupants.h"
+#include "support/monster_kinds.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -38,16 +39,8 @@ struct SpawnTest : ::testing::Test {
   void SetUp() override {
     g.world.Allocate(20, 20, kFloor);
     g.world.MonsterLevel = 5;
+    test::PlainKinds(g.content.MonsterKinds, 5);
     auto& kinds = g.content.MonsterKinds.kinds;
-    kinds.resize(kMonsterKindCount + 1);
-    for (std::size_t k = 1; k < kinds.size(); ++k) {
-      kinds[k].Names = {"зверь", "зверя", "зверю", "зверем", "звере"};
-      kinds[k].HPBase = 10;
-      kinds[k].MoveEC = 100;
-      kinds[k].Size = 3;
-      kinds[k].DefaultFraction = 5;
-      kinds[k].Level = 5;
-    }
     kinds[kPack].TraitBits = 0x800;
     kinds[kPack].FollowerKind = kCub;
     kinds[kHerd].TraitBits = 0x1000;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/game.h"
+#include "support/id_list.h"
 #include "support/test_game.h"
 #include "world/fills.h"
 #include "world/map.h"
@@ -13,11 +14,7 @@
 namespace mv {
 namespace {
 
-IdList Ids(std::initializer_list<Integer> v) {
-  IdList l;
-  for (Integer x : v) l.Append(x);
-  return l;
-}
+using test::Ids;
 
 struct Toolkit : ::testing::Test {
   test::TestGame tg;

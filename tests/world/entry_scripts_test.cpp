@@ -13,6 +13,7 @@
 #include "core/spawn.h"
 #include "platform/text.h"
 #include "support/ascii_map.h"
+#include "support/monster_kinds.h"
 #include "support/test_game.h"
 #include "world/map.h"
 
@@ -34,16 +35,7 @@ struct EntryTest : ::testing::Test {
     g.player.Atr(kAtrPE, kAtrBase, 50);  // sight 10
     g.player.X = 2;
     g.player.Y = 2;
-    auto& kinds = g.content.MonsterKinds.kinds;
-    kinds.resize(kMonsterKindCount + 1);
-    for (std::size_t k = 1; k < kinds.size(); ++k) {
-      kinds[k].Names = {"гном", "гнома", "гному", "гномом", "гноме"};
-      kinds[k].HPBase = 10;
-      kinds[k].MoveEC = 100;
-      kinds[k].Size = 3;
-      kinds[k].DefaultFraction = 5;
-      kinds[k].Level = 1;
-    }
+    test::PlainKinds(g.content.MonsterKinds, 1, {"гном", "гнома", "гному", "гномом", "гноме"});
     g.content.Uniques.uniques.resize(kUniqueCount + 1);
     for (int k = 1; k <= kItemKindCount; ++k) g.items.ItemKindTable[k].ItemClass = kClassMisc;
     SetKind(kHerbGood, 3, 10);

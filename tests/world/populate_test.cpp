@@ -13,6 +13,7 @@
 #include "core/game.h"
 #include "core/spawn.h"
 #include "platform/text.h"
+#include "support/monster_kinds.h"
 #include "support/test_game.h"
 #include "world/map.h"
 
@@ -44,16 +45,8 @@ struct PopulateTest : ::testing::Test {
     w.DefaultMaterialCode = 1;  // no material draw for a new item
     w.MonsterDensity = w.ItemDensity = w.CacheDensity = w.TrapDensity = 0;
     w.HerbChance = 0.0f;
+    test::PlainKinds(g.content.MonsterKinds, 1);
     auto& kinds = g.content.MonsterKinds.kinds;
-    kinds.resize(kMonsterKindCount + 1);
-    for (std::size_t k = 1; k < kinds.size(); ++k) {
-      kinds[k].Names = {"зверь", "зверя", "зверю", "зверем", "звере"};
-      kinds[k].HPBase = 10;
-      kinds[k].MoveEC = 100;
-      kinds[k].Size = 3;
-      kinds[k].DefaultFraction = 5;
-      kinds[k].Level = 1;
-    }
     kinds[kLoner].Frequency = 10;
     kinds[kPack].TraitBits = 0x1800;  // the largest groups
     kinds[kPack].FollowerKind = kLoner;

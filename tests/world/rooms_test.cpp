@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/game.h"
+#include "support/id_list.h"
 #include "support/test_game.h"
 #include "world/corridors.h"
 #include "world/map.h"
@@ -14,11 +15,7 @@
 namespace mv {
 namespace {
 
-IdList Ids(std::initializer_list<Integer> v) {
-  IdList l;
-  for (Integer x : v) l.Append(x);
-  return l;
-}
+using test::Ids;
 
 // A level of rock, 61 x 41, with two room styles beside the base one.
 struct Rooms : ::testing::Test {
