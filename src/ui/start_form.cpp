@@ -55,10 +55,12 @@ forms::Label& AddCaption(forms::Form& f, forms::Rect r, std::string_view text) {
 int PositionOf(const forms::ComboBox* c) { return c->Selected() >= 0 ? c->Selected() + 1 : 1; }
 
 // The row of the character's choices: caption left, list right.
-constexpr int kCaptionLeft = 12, kListLeft = 110, kListWidth = 180, kRowHeight = 30, kFirstRow = 12;
-constexpr forms::Rect CaptionAt(int row) { return {kCaptionLeft, kFirstRow + row * kRowHeight + 4, 96, 18}; }
-constexpr forms::Rect ListAt(int row) { return {kListLeft, kFirstRow + row * kRowHeight, kListWidth, 24}; }
-constexpr int kRightLeft = 310, kRightWidth = 180;
+// A drop-down list draws about 34 pixels tall, so the rows leave it room.
+constexpr int kCaptionLeft = 12, kListLeft = 124, kListWidth = 190, kRowHeight = 38, kFirstRow = 12;
+constexpr forms::Rect CaptionAt(int row) { return {kCaptionLeft, kFirstRow + row * kRowHeight + 8, 108, 18}; }
+constexpr forms::Rect ListAt(int row) { return {kListLeft, kFirstRow + row * kRowHeight, kListWidth, 32}; }
+constexpr int kRightLeft = 334, kRightWidth = 190;
+constexpr int kButtonRow = kFirstRow + 6 * kRowHeight + 40;
 
 }  // namespace
 
@@ -69,7 +71,7 @@ ClassLists ClassListsOf(int playerClass) {
 
 std::shared_ptr<StartForm> CreateStartForm(Game& g) {
   auto s = std::make_shared<StartForm>();
-  s->Form = g.frontend.CreateForm({120, 120, 502, 280});
+  s->Form = g.frontend.CreateForm({120, 120, kRightLeft + kRightWidth + 12, kButtonRow + 44});
   forms::Form& f = *s->Form;
   f.SetCaption(kStartFormCaption);
 
@@ -85,16 +87,16 @@ std::shared_ptr<StartForm> CreateStartForm(Game& g) {
   s->WpnList = &f.AddComboBox(ListAt(4));
   s->Label5 = &AddCaption(f, CaptionAt(5), kRangedCaption);
   s->MslList = &f.AddComboBox(ListAt(5));
-  s->DemoFlag = &f.AddCheckBox({kCaptionLeft, kFirstRow + 6 * kRowHeight + 4, 200, 24});
+  s->DemoFlag = &f.AddCheckBox({kCaptionLeft, kFirstRow + 6 * kRowHeight + 6, 200, 24});
   s->DemoFlag->SetCaption("Записать демку");
-  s->Command1 = &f.AddButton({kCaptionLeft, 236, 180, 30});
+  s->Command1 = &f.AddButton({kCaptionLeft, kButtonRow, kListLeft + kListWidth - kCaptionLeft, 32});
   s->Command1->SetCaption("Новый Персонаж");
 
-  s->SavesList = &f.AddListBox({kRightLeft, 12, kRightWidth, 110});
-  s->Command2 = &f.AddButton({kRightLeft, 126, kRightWidth, 30});
+  s->SavesList = &f.AddListBox({kRightLeft, kFirstRow, kRightWidth, 140});
+  s->Command2 = &f.AddButton({kRightLeft, kFirstRow + 146, kRightWidth, 32});
   s->Command2->SetCaption("Загрузить Игру");
-  s->DemoList = &f.AddListBox({kRightLeft, 166, kRightWidth, 66});
-  s->Command3 = &f.AddButton({kRightLeft, 236, kRightWidth, 30});
+  s->DemoList = &f.AddListBox({kRightLeft, kFirstRow + 190, kRightWidth, kButtonRow - kFirstRow - 196});
+  s->Command3 = &f.AddButton({kRightLeft, kButtonRow, kRightWidth, 32});
   s->Command3->SetCaption("Посмотреть демку");
 
   // Recording a game is not in this version.
