@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level_file.h"
 #include "core/demo_file.h"
 #include "core/game.h"
 #include "core/spawn.h"
@@ -194,6 +195,58 @@ TEST(MovePlayerTest, StepCosts) {
     EXPECT_EQ(t.p.Y, c.y);
     EXPECT_EQ(t.p.MoveType, c.moveType);
     EXPECT_EQ(t.w.Cell(c.x, c.y).Occupant, kOccupantPlayer);
+  }
+}
+
+// An edge exit answered yes takes the player to the level it names: onto the
+// cell it names, or with none onto the exit there that leads back, one step
+// in from the border.  The level left is stored.
+TEST(MovePlayerTest, AnEdgeExitAnsweredYesChangesTheLevel) {
+  const struct {
+    const char* name;
+    Integer arrival;  // the exit's Param3: x * 100 + y, 0 for the way back
+    Integer endX, endY;
+  } cases[] = {
+      {"onto the named cell", 1007, 10, 7},
+      {"onto the way back", 0, 1, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoveWorld t;
+    // Level 2/4 is stored first: a chest marks it, and its west exit leads
+    // back to 2/3 with entry 5.
+    t.w.CurDepth = 4;
+    t.w.Cell(30, 20).Feature = 11;
+    MapCell& back = t.w.Cell(0, 7);
+    back.Feature = -4;
+    back.Param1 = 203;
+    back.Param2 = 5;
+    t.w.Cell(t.p.X, t.p.Y).Occupant = 0;
+    ASSERT_TRUE(SaveLevel(t.g, LevelName(2, 4)));
+    t.w.Cell(30, 20).Feature = 0;
+    back = MapCell{t.w.Cell(1, 7)};
+    t.w.Cell(t.p.X, t.p.Y).Occupant = kOccupantPlayer;
+    t.w.CurDepth = 3;
+    MapCell& exit = t.w.Cell(21, 15);
+    exit.Feature = -4;
+    exit.Param1 = 204;
+    exit.Param2 = 5;
+    exit.Param3 = c.arrival;
+    RebuildMoveGrids(t.w);
+    t.Fresh();
+    t.g.rng.Script({0.9f});
+    t.fe.PushKey(test::kKeyY);
+    MovePlayer(t.g, 21, 15, 1);
+    EXPECT_TRUE(t.Says("Покинуть это место?"));
+    EXPECT_EQ(t.w.CurBranch, 2);
+    EXPECT_EQ(t.w.CurDepth, 4);
+    EXPECT_EQ(t.w.Cell(30, 20).Feature, 11);
+    EXPECT_EQ(t.p.X, c.endX);
+    EXPECT_EQ(t.p.Y, c.endY);
+    EXPECT_EQ(t.w.Cell(c.endX, c.endY).Occupant, kOccupantPlayer);
+    EXPECT_TRUE(t.g.folder.Exists(LevelFilePath(LevelName(2, 3))));
+    EXPECT_EQ(t.g.core.InputState, kInputIdle);
+    EXPECT_TRUE(t.Costs().empty());
   }
 }
 
