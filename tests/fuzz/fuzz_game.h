@@ -21,7 +21,7 @@ namespace mv::fuzz {
 
 inline test::TestGame& PreparedGame() {
   static test::TestGame* tg = [] {
-    auto* t = new test::TestGame;
+    test::TestGame* t = &test::LastingGame();
     Game& g = t->g();
     if (!UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE) || !ReadMaterials(g) || !OpenAffixes(g) || !LoadItemKinds(g) ||
         !LoadMonsterTables(g)) {

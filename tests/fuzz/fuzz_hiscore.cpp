@@ -9,10 +9,7 @@
 
 namespace {
 
-mv::test::TestGame& TheGame() {
-  static auto* tg = new mv::test::TestGame;
-  return *tg;
-}
+mv::test::TestGame& TheGame() { return mv::test::LastingGame(); }
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #pragma once
 // A game on the headless front end in a game folder of its own, for tests.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "core/game.h"
 #include "platform/headless/headless_frontend.h"
@@ -40,5 +42,20 @@ struct TestGame {
   headless::Frontend fe;
   std::unique_ptr<Game> game;
 };
+
+// The one game of a run that never tears its game down (a fuzz target):
+// made on first use, never destroyed, its folder removed at exit.
+inline TestGame& LastingGame() {
+  static TestGame* tg = [] {
+    auto* t = new TestGame;
+    static const std::filesystem::path folder = t->dir.path();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    });
+    return t;
+  }();
+  return *tg;
+}
 
 }  // namespace mv::test
