@@ -77,6 +77,15 @@ struct CoreState {
   Integer CursorX = -1;
   Integer CursorY = 0;
 
+  // Two-step commands: the name of the operation the next choice (a
+  // direction, a target cell or an item) completes.  Not cleared when the
+  // choice is made; the next opener overwrites it.
+  std::string PendingAction;
+  // The target prompt's position in PointList (1-based; 0 with no target).
+  Integer Cyc = 0;
+  // The monster slot of the last confirmed target (0 none).
+  Integer TargetMonster = 0;
+
   // How the game ended (1: the player quit, 13 starved, 14 starved by a
   // sudden loss, ...); the death paths set it, the end-of-game record reads it.
   Integer DeathCause = 0;

@@ -7,10 +7,12 @@ namespace mv {
 
 // Timed-event handlers and conversations: called with Owner, Arg1, Arg2, Arg3.
 using EventControl = Registry<void(Integer, Integer, Integer, Integer)>;
-// Item commands and effects.
-using OpTypeCtrl = Registry<void()>;
-// Combat techniques and spells.
-using AbilityControl = Registry<void()>;
+// Item commands and effects: called with the use mode (1 use at the target
+// cell, 2 dip or explode); the commands a chosen item completes get 0.
+using OpTypeCtrl = Registry<void(Byte UseMode)>;
+// Combat techniques and spells: called with a cell, which a targeting
+// operation may move; the item-choosing ones get (0, 0) and ignore it.
+using AbilityControl = Registry<void(Integer& X, Integer& Y)>;
 
 struct EffectsState {
   EventControl Events;
@@ -20,6 +22,11 @@ struct EffectsState {
   // is cast from (0: cast from memory).
   Integer AN = 0;
   Integer ItemP = 0;
+  // The modifier mask (1 Shift, 2 Ctrl, 4 Alt) of the key that confirmed a
+  // target, for the item effects and for the abilities: some pick the rider
+  // or the mount of a shared cell by it.
+  Integer OpShift = 0;
+  Integer AbilityShift = 0;
 };
 
 }  // namespace mv

@@ -1,0 +1,7 @@
+#include "ui/floor_actions.h"
+
+namespace mv {
+
+void SomeActions(Game&, Integer) {}
+
+}  // namespace mv

@@ -1,0 +1,16 @@
+#pragma once
+// The keys of the map window: the answer keys, the bindings of Settings.ini
+// and the fixed keys, and the command each one gives.
+#include "platform/types.h"
+
+namespace mv {
+
+struct Game;
+
+// The key-down handler of the map picture: every command of play starts
+// here.  KeyCode is the window system's key code and Shift the modifier mask
+// (1 Shift, 2 Ctrl, 4 Alt); the combined code KeyCode + 500 x Shift is
+// written back into KeyCode.  Spends no time itself.
+void Field_KeyDown(Game& g, Integer& KeyCode, Integer& Shift);
+
+}  // namespace mv
