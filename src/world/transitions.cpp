@@ -15,9 +15,14 @@
 #include "core/points.h"
 #include "core/random.h"
 #include "platform/binio.h"
+#include "world/dungeons.h"
 #include "world/entry_scripts.h"
 #include "world/map.h"
+#include "world/maze_pass.h"
 #include "world/places.h"
+#include "world/settlements.h"
+#include "world/tomb.h"
+#include "world/wilds.h"
 
 namespace mv {
 
@@ -42,34 +47,59 @@ const std::string kNotYetText = "Это место появится в след�
 
 bool BuildWorldMap(Game& g, Integer /*Depth*/) { return GenWorldMap(g); }
 
-// Who builds a level never visited.  Depth 0 stands for every depth of the
-// branch.  An entry without a builder is a place that comes with a later
-// version; a level no entry covers is never built at all.
+// Who builds a level never visited: the builder of a branch's depths
+// first..last.  An entry without a builder is a place that comes with a later
+// version; a level no entry covers is never built at all.  Each entry stands
+// on its own lines.
 using LevelBuilder = bool (*)(Game& g, Integer Depth);
 struct BuilderEntry {
   Integer branch;
-  Integer depth;
+  Integer first;
+  Integer last;
   LevelBuilder build;
 };
 constexpr BuilderEntry kBuilders[] = {
-    {1, 1, nullptr},                // village: GenVillage
-    {1, 2, nullptr},                // goblin camp: GenGoblinCamp
-    {1, 3, nullptr},                // town: GenTown
-    {1, kWorldMapDepth, BuildWorldMap},
-    {2, 0, nullptr},                // GenStoneDungeon
-    {3, 0, nullptr},                // GenEarthCave
-    {4, 0, nullptr},                // GenTombRegion
-    {6, 0, nullptr},                // GenSwampRegion
-    {7, 0, nullptr},                // GenThicket
-    {8, 0, nullptr},                // GenMazeHouse
-    {9, 0, nullptr},                // GenDeepDungeon
-    {10, 0, nullptr},               // GenMountainPass
+    // The world map.
+    {1, kWorldMapDepth, kWorldMapDepth, BuildWorldMap},
+
+    // The village.
+    {1, 1, 1, nullptr},  // GenVillage
+
+    // The goblin camp.
+    {1, 2, 2, nullptr},  // GenGoblinCamp
+
+    // The town.
+    {1, 3, 3, nullptr},  // GenTown
+
+    // The stone dungeon.
+    {2, 1, kLastDepth, nullptr},  // GenStoneDungeon
+
+    // The earth caves and the lair.
+    {3, 1, kLastDepth, nullptr},  // GenEarthCave
+
+    // The desert, the tombs and the canyons.
+    {4, 1, kLastDepth, nullptr},  // GenTombRegion
+
+    // The bog, the swamp dungeons and the ruins.
+    {6, 1, kLastDepth, nullptr},  // GenSwampRegion
+
+    // The forest and its cave.
+    {7, 1, kLastDepth, nullptr},  // GenThicket
+
+    // The maze house and its cellars.
+    {8, 1, kLastDepth, nullptr},  // GenMazeHouse
+
+    // The deep dungeon.
+    {9, 1, kLastDepth, nullptr},  // GenDeepDungeon
+
+    // The mountain pass.
+    {10, 1, kLastDepth, nullptr},  // GenMountainPass
 };
 
 const BuilderEntry* BuilderOf(Integer Branch, Integer Depth) {
   if (Branch < 1 || Branch > kLastBranch || Depth < 1 || Depth > kLastDepth) return nullptr;
   for (const BuilderEntry& e : kBuilders)
-    if (e.branch == Branch && (e.depth == 0 || e.depth == Depth)) return &e;
+    if (e.branch == Branch && Depth >= e.first && Depth <= e.last) return &e;
   return nullptr;
 }
 

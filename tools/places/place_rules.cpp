@@ -68,8 +68,69 @@ constexpr FixedCell kWorldCells[] = {
 constexpr int kWorldTargets[] = {101, 102, 103, 301, 401, 411, 601, 701, 801, 901, 1001};
 constexpr NearEntrance kWorldNear[] = {{101, 4, 20, 3, "the village, in sight of the start"}};
 
+// Map 2: the village.
+// (its cells)
+
+// Map 4: the goblin camp.
+// (its cells)
+
+// Map 5: the stone dungeon's bottom.
+// (its cells)
+
+// Map 6: the lair.
+// (its cells)
+
+// Map 7: the town.
+// (its cells)
+
+// Map 8: the desert.
+// (its cells)
+
+// Map 9: the first crypt.
+// (its cells)
+
+// Map 10: the deep crypt.
+// (its cells)
+
+// Map 11: the ruins.
+// (its cells)
+
+// Map 12: the first pass piece.
+// (its cells)
+
+// Map 13: the second pass piece.
+// (its cells)
+
+// Map 14: the maze house.
+// (its cells)
+
 const PlaceRules kRules[] = {
     {3, kWorldCells, true, true, kWorldTargets, kWorldNear},
+
+    // map 2
+
+    // map 4
+
+    // map 5
+
+    // map 6
+
+    // map 7
+
+    // map 8
+
+    // map 9
+
+    // map 10
+
+    // map 11
+
+    // map 12
+
+    // map 13
+
+    // map 14
+
 };
 
 std::string CellName(const PlaceMap& m, int x, int y) {

@@ -88,6 +88,8 @@ void RunAllChecks(Validator& v) {
   CheckAffixes(v);
   CheckMonsters(v, kRequireMonsterContent);
   CheckLevelGen(v);
+  CheckLevelsNumbers(v);
+  CheckRegionsNumbers(v);
 }
 
 }  // namespace mv::validate

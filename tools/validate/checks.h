@@ -42,6 +42,14 @@ inline constexpr bool kRequireMonsterContent = true;
 // its floor, the legends put down only features without parameters.
 void CheckLevelGen(Validator& v);
 
+// The content numbers the builders of the settlements and the dungeons name
+// (levels_numbers_checks.cpp): monster kinds, uniques, item kinds, affixes.
+void CheckLevelsNumbers(Validator& v);
+
+// The same for the builders of the tomb region, the wilds, the maze house
+// and the pass (regions_numbers_checks.cpp).
+void CheckRegionsNumbers(Validator& v);
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 

@@ -1,0 +1,7 @@
+#include "checks.h"
+
+namespace mv::validate {
+
+void CheckLevelsNumbers(Validator&) {}
+
+}  // namespace mv::validate

@@ -1,0 +1,7 @@
+#include "checks.h"
+
+namespace mv::validate {
+
+void CheckRegionsNumbers(Validator&) {}
+
+}  // namespace mv::validate
