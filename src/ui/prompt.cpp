@@ -294,7 +294,7 @@ void direceiver_KeyDown(Game& g, Integer& KeyCode, Integer& Shift) {
     return;
   }
   if (c.DemoMode == 2 && c.SyntheticKey == 0) return;
-  // The enlarged message view is open: the key only closes it.
+  // The enlarged message view is open: the key is the view's.
   if (c.InputState == kInputBigView) return;
   if (g.ui.GameRunning == 0 || (KeyCode >= kFirstModifierKey && KeyCode <= kLastModifierKey)) return;
   if (AnswerStep(g, KeyCode)) return;
