@@ -109,7 +109,10 @@ void Harvest(Game& g, MapCell& Cell) {
   ShowMessage(g, "Ты собрал\\а урожай с растения.", kMsgPlayerEndings);
 
   const Single value = static_cast<Single>(Cell.Param2);
-  IntList weights = ToIntList(std::abs(23 - 3 * IntFloor(value + L)), 20, std::abs(3 * IntFloor(L - value + 12.0f)));
+  // Formed wide: a level read from a damaged record must not overflow them.
+  const long long w0 = std::llabs(23 - 3LL * IntFloor(value + L));
+  const long long w2 = std::llabs(3LL * IntFloor(L - value + 12.0f));
+  IntList weights = ToIntList(w0, 20, w2);
   IntList values = ToIntList(kCursed, kUncursed, kBlessed);
   const auto blessing = static_cast<Byte>(WeightedPick(g, values, weights, 0));
 
@@ -123,7 +126,7 @@ void Harvest(Game& g, MapCell& Cell) {
   }
 
   // The plant's health is an Integer of the level: every loss wraps as one.
-  Long health = Cell.Param4;
+  long long health = Cell.Param4;
   if (!known) {
     health = static_cast<Integer>(health - 80);
     if (LuckRnd(g, 0) < 0.6f) {

@@ -112,30 +112,37 @@ struct FloorWorld : test::MapWorld {
 
 struct FloorActionsTest : ::testing::Test, FloorWorld {};
 
-// The only item of a pile goes into the pack at once: the cell's pile is
-// emptied, the view redrawn around the player, and no time passes.
-TEST_F(FloorActionsTest, TheLastItemOfAPileIsPickedUpWithoutTime) {
-  for (Byte gender : {0, 1}) {
-    SCOPED_TRACE(static_cast<int>(gender));
-    p.Gender = gender;
-    PutHere(Blade());
-    Fresh();
-    window->draws = 0;
-    Here().SeenItem = 99;
-    const auto drawsBefore = g.rng.Draws();
-    Do("PickUp");
-    EXPECT_EQ(Here().Pile, 0);
-    ASSERT_FALSE(PackItems().empty());
-    const ItemRecord got = PackItems().back();
-    EXPECT_EQ(got.Kind, kBlade);
-    EXPECT_EQ(g.items.CurItem.Kind, kBlade);
-    EXPECT_TRUE(Logged(std::string(gender == 0 ? "Ты поднял |l" : "Ты подняла |l") + ItemTitle(g, g.items.CurItem) + "|q."));
-    EXPECT_TRUE(Costs().empty());
-    EXPECT_EQ(window->draws, 1);
-    EXPECT_EQ(window->left, p.X - 8);
-    EXPECT_EQ(window->top, p.Y - 8);
-    EXPECT_EQ(Here().SeenItem, -1);  // the cell is remembered empty
-    EXPECT_EQ(g.rng.Draws(), drawsBefore);
+// The only item of a pile, a whole stack of it, goes into the pack at once:
+// the cell's pile is emptied, the view redrawn around the player, and no time
+// passes.
+TEST(FloorActionsPickUp, TheLastItemOfAPileIsPickedUpWithoutTime) {
+  const struct {
+    Byte gender;
+    Long count;
+    const char* says;
+  } cases[] = {{0, 1, "Ты поднял |l"}, {1, 1, "Ты подняла |l"}, {0, 3, "Ты поднял |l"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gender) + "/" + std::to_string(c.count));
+    FloorWorld t;
+    t.p.Gender = c.gender;
+    t.PutHere(t.Blade(0, c.count));
+    t.Fresh();
+    t.window->draws = 0;
+    t.Here().SeenItem = 99;
+    const auto drawsBefore = t.g.rng.Draws();
+    t.Do("PickUp");
+    EXPECT_EQ(t.Here().Pile, 0);
+    ASSERT_EQ(t.PackItems().size(), 1u);
+    EXPECT_EQ(t.PackItems()[0].Kind, kBlade);
+    EXPECT_EQ(t.PackItems()[0].Count, c.count);
+    EXPECT_EQ(t.g.items.CurItem.Count, c.count);
+    EXPECT_TRUE(t.Logged(c.says + ItemTitle(t.g, t.g.items.CurItem) + "|q."));
+    EXPECT_TRUE(t.Costs().empty());
+    EXPECT_EQ(t.window->draws, 1);
+    EXPECT_EQ(t.window->left, t.p.X - 8);
+    EXPECT_EQ(t.window->top, t.p.Y - 8);
+    EXPECT_EQ(t.Here().SeenItem, -1);  // the cell is remembered empty
+    EXPECT_EQ(t.g.rng.Draws(), drawsBefore);
   }
 }
 
@@ -437,6 +444,7 @@ TEST_F(FloorActionsTest, AHerbForAFullPackFallsOnTheCell) {
   Plant(0, 30, 300);
   g.rng.Script({0.99f, 0.5f, 0.5f, 0.5f});
   Do("PickUp");
+  EXPECT_TRUE(Says("Тебе некуда это положить.")) << Text();
   EXPECT_EQ(PackItems(), before);
   ASSERT_NE(Here().Pile, 0);
   const ItemRecord herb = g.piles.FloorPiles.Slot(Here().Pile);
