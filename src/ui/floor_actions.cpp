@@ -52,7 +52,7 @@ bool PackTakes(Game& g, const ItemRecord& Item) {
   return false;
 }
 
-// The one item of the pile in slot Pile: bought first when it is unpaid
+// The one item of the cell's pile: bought first when it is unpaid
 // shop goods, then put into the pack.
 void PickUpOne(Game& g, MapCell& Cell) {
   PileClass& floor = g.piles.FloorPiles;
