@@ -72,10 +72,10 @@ constexpr BuilderEntry kBuilders[] = {
     {1, 3, 3, nullptr},  // GenTown
 
     // The stone dungeon.
-    {2, 1, kLastDepth, nullptr},  // GenStoneDungeon
+    {2, 1, kLastDepth, GenStoneDungeon},
 
     // The earth caves and the lair.
-    {3, 1, kLastDepth, nullptr},  // GenEarthCave
+    {3, 1, kLastDepth, GenEarthCave},
 
     // The desert, the tombs and the canyons.
     {4, 1, kLastDepth, nullptr},  // GenTombRegion
@@ -90,7 +90,7 @@ constexpr BuilderEntry kBuilders[] = {
     {8, 1, kLastDepth, nullptr},  // GenMazeHouse
 
     // The deep dungeon.
-    {9, 1, kLastDepth, nullptr},  // GenDeepDungeon
+    {9, 1, kLastDepth, GenDeepDungeon},
 
     // The mountain pass.
     {10, 1, kLastDepth, nullptr},  // GenMountainPass
@@ -386,9 +386,11 @@ bool ChangeLevel(Game& g, Integer Branch, Integer Depth, Integer X, Integer Y, B
       // The level left was not stored, or the target could not be made: the
       // player stays where he was, with everyone around him.  A builder may
       // have started on the grid; the level left comes back from its file.
-      if (saved && !stored) LoadLevel(g, left);
+      const bool built = saved && !stored;
+      if (built) LoadLevel(g, left);
       if (undo.occupants.size() == w.MapCells.size()) PutBack(g, undo);
       UpdateFOV(g, p.X, p.Y, p.LOS());
+      if (built) ShowMessage(g, "Уровень " + target + " не удалось построить, вы остаётесь на уровне " + left + ".", 0);
       return false;
     }
   } else if (!(stored ? LoadLevel(g, target) : GenLevel(g, Branch, Depth))) {

@@ -131,7 +131,7 @@ TEST(PlacesCompiler, TheIndexReachesTheHighestMapDrawnAndAtLeastMap14) {
   const struct {
     std::vector<int> drawn;
     int indexed;  // the last map number with an entry
-  } cases[] = {{{}, 14}, {{5}, 14}, {{14}, 14}, {{2, 15}, 15}, {{40, 7}, 40}};
+  } cases[] = {{{}, 14}, {{1}, 14}, {{14}, 14}, {{2, 15}, 15}, {{40, 7}, 40}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "maps drawn: " << c.drawn.size());
     std::vector<PlaceSource> sources;
@@ -154,16 +154,16 @@ TEST(PlacesCompiler, TheIndexReachesTheHighestMapDrawnAndAtLeastMap14) {
 }
 
 TEST(PlacesCompiler, TwoFilesDrawingOneMapAreRefused) {
-  const std::string map = "map 5\nlegend #: 1 0\npicture\n#\nend\n";
-  EXPECT_EQ(FaultOf({{"a.txt", map}, {"b.txt", map}}), "b.txt:1: map 5 is drawn twice (also in a.txt)");
+  const std::string map = "map 1\nlegend #: 1 0\npicture\n#\nend\n";
+  EXPECT_EQ(FaultOf({{"a.txt", map}, {"b.txt", map}}), "b.txt:1: map 1 is drawn twice (also in a.txt)");
 }
 
 TEST(PlacesCompiler, TextsOfEntrancesAndSignsMustBeInTheStringTable) {
-  const std::string map = "map 5\nlegend #: 21 -6 0 0 0 12\npicture\n#\nend\n";
+  const std::string map = "map 1\nlegend #: 21 -6 0 0 0 12\npicture\n#\nend\n";
   const StringIds with{{12, "Указатель."}};
   const StringIds without{{13, "Другое."}};
   EXPECT_EQ(FaultOf({{"a.txt", map}}, &with), "");
-  EXPECT_EQ(FaultOf({{"a.txt", map}}, &without).rfind("a.txt:4: map 5, cell (0, 0): text 12", 0), 0u);
+  EXPECT_EQ(FaultOf({{"a.txt", map}}, &without).rfind("a.txt:4: map 1, cell (0, 0): text 12", 0), 0u);
 }
 
 // A world map that keeps every rule: 40 x 36 cells, mountains round plains,

@@ -76,9 +76,48 @@ constexpr NearEntrance kWorldNear[] = {{101, 4, 20, 3, "the village, in sight of
 
 // Map 5: the stone dungeon's bottom.
 // (its cells)
+// The three halls become zones; the guards, the leader's bands, the treasure
+// and the herb bed stand on open cells; the only ways are the two stairs up,
+// each meeting the stairs down of the same Entry on the level above.
+constexpr FixedCell kStoneBottomCells[] = {
+    {7, 21, "the leader's post"},
+    {8, 21, "the leader's chest", kAny, 11},
+    {68, 28, "the treasury's guard"},
+    {50, 18, "the great hall's guard"},
+    {71, 13, "the great hall's second guard"},
+    {9, 20, "a band of the leader"},
+    {4, 21, "a band of the leader"},
+    {10, 21, "a band of the leader"},
+    {7, 17, "a band of the leader"},
+    {8, 25, "a band of the leader"},
+    {68, 29, "the treasure on the floor"},
+    {70, 30, "the holy water on the floor"},
+    {28, 32, "the garden's treasure"},
+    {26, 31, "the herb bed"}, {27, 31, "the herb bed"}, {28, 31, "the herb bed"},
+    {26, 32, "the herb bed"}, {27, 32, "the herb bed"},
+    {26, 33, "the herb bed"}, {27, 33, "the herb bed"}, {28, 33, "the herb bed"},
+    {4, 6, "the leader's hall"}, {12, 27, "the leader's hall"},
+    {25, 14, "the great hall"}, {70, 22, "the great hall"},
+    {44, 3, "the north hall"}, {55, 9, "the north hall"},
+    {55, 3, "the stairs up, Entry 1", kAny, 13, {203, 1, 0, kAny}},
+    {33, 28, "the stairs up, Entry 2", kAny, 13, {203, 2, 0, kAny}},
+};
 
 // Map 6: the lair.
 // (its cells)
+// Stamped into the top-left corner of the cave's bottom; its two walls
+// (15, 20) and (51, 16) become its doors, so the cells inside them are open.
+constexpr FixedCell kLairCells[] = {
+    {11, 4, "the lair's mistress"},
+    {16, 5, "a guard of the den"},
+    {18, 16, "a guard of the south hall"},
+    {19, 17, "a guard of the south hall"},
+    {43, 12, "a guard of the east cave"},
+    {28, 10, "a guard of the middle cave"},
+    {12, 10, "a guard of the lower cave"},
+    {15, 19, "inside the south door"},
+    {50, 16, "inside the east door"},
+};
 
 // Map 7: the town.
 // (its cells)
@@ -111,9 +150,9 @@ const PlaceRules kRules[] = {
 
     // map 4
 
-    // map 5
+    {5, kStoneBottomCells, true, true, {}, {}},
 
-    // map 6
+    {6, kLairCells, true, true, {}, {}},
 
     // map 7
 
