@@ -81,6 +81,8 @@ void Standing(Game& g, Byte x, Byte y, Integer kind) {
 }
 
 void Posted(Game& g, Byte x, Byte y, Integer kind, Byte count, Integer px, Integer py, Integer r) {
+  // A pool with no kind to give (0) makes no group.
+  if (kind == 0) return;
   GenMonsterGroup(g, x, y, kind, 0, count);
   OrderLast(g, AIOrder::Guard, AIOListOf({px, py, r}));
 }
