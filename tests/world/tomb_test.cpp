@@ -212,6 +212,37 @@ TEST_F(Tomb, DownEntryThreeOfTheRoomsArrivesOnTheCryptsUpEntryThree) {
   EXPECT_EQ(c.Param2, 3);
 }
 
+// From the world map's entrances: the desert takes the player in beside one
+// of its border exits, which lead back to the tomb's entrance cell; the first
+// canyon onto its way up, which leads back to the ant hill.
+TEST_F(Tomb, TheWorldMapsEntrancesArriveBesideTheWaysBack) {
+  const struct {
+    Integer depth;
+    Integer feature;  // of the way back beside or under the player
+    Integer arrival;  // its Param3
+  } cases[] = {{1, -4, 4739}, {11, 13, 3733}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    g.rng.Seed(9);
+    ASSERT_TRUE(ChangeLevel(g, 1, 99, 4, 20, 0));
+    ASSERT_TRUE(ChangeLevel(g, 4, c.depth, 0, 0, 0));
+    EXPECT_EQ(w.CurBranch, 4);
+    EXPECT_EQ(w.CurDepth, c.depth);
+    bool beside = false;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int x = g.player.X + dx, y = g.player.Y + dy;
+        if (!w.OnMap(x, y)) continue;
+        const MapCell& m = w.Cell(x, y);
+        beside = beside || (m.Feature == c.feature && m.Param1 == 199 && m.Param2 == 0 && m.Param3 == c.arrival);
+      }
+    EXPECT_TRUE(beside) << g.player.X << "," << g.player.Y;
+    ASSERT_TRUE(ChangeLevel(g, 1, 99, c.arrival / 100, c.arrival % 100, 0));
+    EXPECT_EQ(g.player.X, c.arrival / 100);
+    EXPECT_EQ(g.player.Y, c.arrival % 100);
+  }
+}
+
 TEST_F(Tomb, DeepCryptStairsLieAboveTheCryptAndItsChestsHoldTheTreasure) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
