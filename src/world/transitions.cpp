@@ -78,7 +78,8 @@ constexpr BuilderEntry kBuilders[] = {
     {3, 1, kLastDepth, GenEarthCave},
 
     // The desert, the tombs and the canyons.
-    {4, 1, kLastDepth, nullptr},  // GenTombRegion
+    {4, 1, 5, GenTombRegion},
+    {4, 11, 13, GenTombRegion},
 
     // The bog, the swamp dungeons and the ruins.
     {6, 1, kLastDepth, nullptr},  // GenSwampRegion

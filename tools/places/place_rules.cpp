@@ -122,14 +122,53 @@ constexpr FixedCell kLairCells[] = {
 // Map 7: the town.
 // (its cells)
 
-// Map 8: the desert.
-// (its cells)
+// Map 8: the desert.  The tomb dwellers stand on their cells from the start;
+// the trap trigger lies in the hall the one door leads to, and a dead-end
+// passage from the hall ends beside the wall that the trap makes a secret
+// door into the guarded hall, which the desert reaches too.
+constexpr FixedCell kDesertCells[] = {
+    {25, 12, "a tomb guard's post"},
+    {21, 27, "a ghost's post"},
+    {11, 13, "the tomb's door, walled up by the trap"},
+    {8, 18, "the trap trigger's corner"},
+    {14, 19, "the trap trigger's corner"},
+    {30, 18, "the dead end before the secret door"},
+    {32, 18, "the guarded hall behind the secret door"},
+    {32, 16, "a guard's cell"},
+    {32, 20, "a guard's cell"},
+    {34, 23, "a guard's cell"},
+    {37, 23, "a guard's cell"},
+    {37, 13, "a guard's cell"},
+    {36, 18, "the stairs down into the tomb", kAny, 14, {402, 0, kAny, kAny}},
+    {50, 17, "the corpse", kAny, 35},
+};
+// The golem rooms, closed until the trap lowers their walls.
+constexpr FixedCell kDesertGolemCells[] = {
+    {6, 16, "a golem's cell"},   {16, 16, "a golem's cell"}, {6, 21, "a golem's cell"},
+    {16, 21, "a golem's cell"},  {11, 26, "a golem's cell"}, {10, 26, "a tomb guard's cell"},
+    {12, 26, "a tomb guard's cell"},
+};
 
-// Map 9: the first crypt.
-// (its cells)
+// Map 9: the first crypt, stamped at (0, 0).  Its guards and groups stand
+// inside; the two doors of its bottom row open on the cells above them.
+constexpr FixedCell kCryptCells[] = {
+    {24, 16, "a guard's cell"},  {31, 16, "a guard's cell"},       {24, 18, "a guard's cell"},
+    {31, 18, "a guard's cell"},  {24, 20, "a guard's cell"},       {31, 20, "a guard's cell"},
+    {1, 6, "the scarabs' cell"}, {3, 6, "the scarabs' post"},      {4, 6, "a group's post"},
+    {13, 11, "a group's cell"},  {28, 8, "a priest's post"},       {26, 22, "inside the door (26, 23)"},
+    {29, 22, "inside the door (29, 23)"},
+};
 
-// Map 10: the deep crypt.
-// (its cells)
+// Map 10: the deep crypt, stamped at (3, 69).  The treasures go into its two
+// chests; its three walls that become doors open on the cells inside.
+constexpr FixedCell kDeepCryptCells[] = {
+    {17, 8, "a tomb guard's post"},
+    {17, 11, "the first treasure chest", kAny, 11},
+    {17, 18, "the second treasure chest", kAny, 11},
+    {1, 18, "inside the door (0, 18)"},
+    {33, 18, "inside the door (34, 18)"},
+    {17, 1, "inside the door (17, 0)"},
+};
 
 // Map 11: the ruins.
 // (its cells)
@@ -156,11 +195,12 @@ const PlaceRules kRules[] = {
 
     // map 7
 
-    // map 8
+    {8, kDesertCells, true, true, {}, {}},
+    {8, kDesertGolemCells, false, false, {}, {}},
 
-    // map 9
+    {9, kCryptCells, true, false, {}, {}},
 
-    // map 10
+    {10, kDeepCryptCells, true, false, {}, {}},
 
     // map 11
 
