@@ -1,6 +1,7 @@
 #include "effects/event_control.h"
 
 #include "effects/clouds.h"
+#include "effects/swamp_events.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/messages.h"
@@ -93,6 +94,7 @@ void RegisterEventHandlers(Game& g) {
   g.effects.Events.Register("RemSpeed", [&g](Integer a, Integer b, Integer c, Integer d) { RemSpeed(g, a, b, c, d); });
   g.effects.Events.Register("Stink", [&g](Integer a, Integer b, Integer c, Integer d) { Stink(g, a, b, c, d); });
   g.effects.Events.Register("Electric", [&g](Integer a, Integer b, Integer c, Integer d) { Electric(g, a, b, c, d); });
+  RegisterSwampEvents(g);
 }
 
 }  // namespace mv
