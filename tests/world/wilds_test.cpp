@@ -21,6 +21,7 @@
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "effects/swamp_events.h"
+#include "player/player.h"
 #include "support/test_game.h"
 #include "world/corridors.h"
 #include "world/map.h"
@@ -408,6 +409,55 @@ TEST_F(WildsTest, EveryWayOutIsReachedFromTheArrival) {
         EXPECT_GE(waysBack, 1);
       }
     }
+}
+
+// Walking down each branch from the world map: every level sets the player
+// on the way back to the level above, the bog on the cell its entrance names.
+TEST_F(WildsTest, WalkingDownArrivesOnTheWayBack) {
+  g.core.QuestState[13] = kQuestKind;
+  g.rng.Seed(7);
+  PlayerData& p = g.player;
+  ASSERT_TRUE(ChangeLevel(g, 1, 99, 4, 20, 0));
+  ASSERT_TRUE(ChangeLevel(g, kSwamp, 1, 4, 1, 0));
+  EXPECT_EQ(std::make_pair(int{p.X}, int{p.Y}), std::make_pair(4, 1));
+  const struct {
+    Integer branch, depth;
+    Byte entry;
+    Integer feature, param1;
+  } steps[] = {
+      {kSwamp, 2, 2, 13, 601},   {kSwamp, 3, 1, 13, 602}, {kSwamp, 4, 2, 13, 603},   {kSwamp, 5, 1, 15, 604},
+      {kSwamp, 4, 1, 14, 605},   {kThicket, 1, 0, -4, 199}, {kThicket, 2, 0, -4, 701}, {kThicket, 3, 0, -4, 702},
+      {kThicket, 4, 1, 13, 703}, {kThicket, 3, 1, 12, 704},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.branch << "/" << s.depth << " entry " << int{s.entry});
+    ASSERT_TRUE(ChangeLevel(g, s.branch, s.depth, 0, 0, s.entry));
+    const WorldState& lw = g.world;
+    if (s.feature == -4) {
+      // An exit is on the border: the player stands one step inside it.
+      bool beside = false;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (lw.OnMap(p.X + dx, p.Y + dy)) {
+            const MapCell& c = lw.Cell(p.X + dx, p.Y + dy);
+            beside = beside || (c.Feature == -4 && c.Param1 == s.param1);
+          }
+      EXPECT_TRUE(beside) << p.X << "," << p.Y;
+      EXPECT_TRUE(IsOpenForRegions(lw, p.X, p.Y));
+    } else {
+      const MapCell& c = lw.Cell(p.X, p.Y);
+      EXPECT_EQ(c.Feature, s.feature) << p.X << "," << p.Y;
+      EXPECT_EQ(c.Param1, s.param1);
+      EXPECT_EQ(c.Param2, s.entry);
+    }
+    if (s.branch == kSwamp && s.depth == 5) {
+      EXPECT_EQ(std::make_pair(int{p.X}, int{p.Y}), std::make_pair(39, 23));
+    }
+    // The world map in between the branches.
+    if (s.branch == kSwamp && s.depth == 4 && s.entry == 1) {
+      ASSERT_TRUE(ChangeLevel(g, 1, 99, 21, 29, 0));
+    }
+  }
 }
 
 // The draws of each kind, pinned: a replay rebuilds a level from its seed.
