@@ -461,6 +461,9 @@ TEST_F(WildsTest, WalkingDownArrivesOnTheWayBack) {
 }
 
 // The draws of each kind, pinned: a replay rebuilds a level from its seed.
+// The content tables and the toolkit's own draws take part, so a change
+// there moves these too; a change here alone means the builders' order of
+// draws changed.
 TEST_F(WildsTest, GoldenHashes) {
   const struct {
     Integer branch, depth;
