@@ -2,6 +2,7 @@
 
 #include "effects/clouds.h"
 #include "effects/tomb_events.h"
+#include "effects/swamp_events.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/messages.h"
@@ -95,6 +96,7 @@ void RegisterEventHandlers(Game& g) {
   g.effects.Events.Register("Stink", [&g](Integer a, Integer b, Integer c, Integer d) { Stink(g, a, b, c, d); });
   g.effects.Events.Register("Electric", [&g](Integer a, Integer b, Integer c, Integer d) { Electric(g, a, b, c, d); });
   RegisterTombEvents(g);
+  RegisterSwampEvents(g);
 }
 
 }  // namespace mv

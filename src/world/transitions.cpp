@@ -82,10 +82,10 @@ constexpr BuilderEntry kBuilders[] = {
     {4, 11, 13, GenTombRegion},
 
     // The bog, the swamp dungeons and the ruins.
-    {6, 1, kLastDepth, nullptr},  // GenSwampRegion
+    {6, 1, 5, GenSwampRegion},
 
     // The forest and its cave.
-    {7, 1, kLastDepth, nullptr},  // GenThicket
+    {7, 1, 4, GenThicket},
 
     // The maze house and its cellars.
     {8, 1, kLastDepth, nullptr},  // GenMazeHouse

@@ -172,6 +172,18 @@ constexpr FixedCell kDeepCryptCells[] = {
 
 // Map 11: the ruins.
 // (its cells)
+// The player comes down onto the stairs, which the mage's scene takes away
+// and his death brings back; the builder puts the mage on (39, 18) and lays
+// the four rooms' zones over the drawn rooms.  The portal on (39, 16) is
+// solid, so these rules cannot name it; the level tests pin it.
+constexpr FixedCell kRuinsCells[] = {
+    {39, 23, "the stairs up, the only way out", kAny, 15, {604, 1, 0, kAny}},
+    {39, 18, "the mage's cell"},
+    {20, 17, "inside the west room's zone", 23, 0},
+    {39, 33, "inside the south room's zone", 23, 0},
+    {57, 17, "inside the east room's zone", 23, 0},
+    {39, 4, "inside the north room's zone", 23, 0},
+};
 
 // Map 12: the first pass piece.
 // (its cells)
@@ -202,7 +214,7 @@ const PlaceRules kRules[] = {
 
     {10, kDeepCryptCells, true, false, {}, {}},
 
-    // map 11
+    {11, kRuinsCells, true, true, {}, {}},
 
     // map 12
 
