@@ -449,7 +449,18 @@ bool GenLevel(Game& g, Integer Branch, Integer Depth) {
     w.FloorStyles.Append(21);
   }
   const BuilderEntry* e = BuilderOf(Branch, Depth);
-  return e != nullptr && e->build != nullptr && e->build(g, Depth);
+  if (e == nullptr || e->build == nullptr) return false;
+  // A builder's rules that depend on the branch (no secret doors in the
+  // stone dungeon) mean the level being built, not the one being left; the
+  // move itself still needs the level left until the player is placed.
+  const Byte leftBranch = w.CurBranch;
+  const Byte leftDepth = w.CurDepth;
+  w.CurBranch = static_cast<Byte>(Branch);
+  w.CurDepth = static_cast<Byte>(Depth);
+  const bool built = e->build(g, Depth);
+  w.CurBranch = leftBranch;
+  w.CurDepth = leftDepth;
+  return built;
 }
 
 }  // namespace mv

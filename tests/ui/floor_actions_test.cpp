@@ -545,7 +545,8 @@ TEST(FloorActionsSearch, TheConfusedCannotSearch) {
 }
 
 // The stairs key by the feature underfoot: the texts, and no move from a
-// cell without stairs, nor to a place that is not built or cannot exist.
+// cell without stairs, nor to a place that is not built or cannot exist
+// (branch 5 has no levels).
 TEST(FloorActionsGoDown, TheTextsByFeature) {
   const struct {
     const char* name;
@@ -554,14 +555,14 @@ TEST(FloorActionsGoDown, TheTextsByFeature) {
     const char* says;
     bool notYet;
   } cases[] = {
-      {"stairs down", 12, 201, "Ты спустился вниз.", true},
-      {"the other stairs down", 14, 201, "Ты спустился вниз.", true},
-      {"stairs up", 13, 201, "Ты поднялся наверх.", true},
-      {"the other stairs up", 15, 201, "Ты поднялся наверх.", true},
-      {"an entrance says nothing", -5, 101, "", true},
-      {"a plain floor", 0, 201, "Руками копать будешь?", false},
-      {"a door", kFeatureOpenDoor, 201, "Руками копать будешь?", false},
-      {"an edge exit is walked, not climbed", -4, 201, "Руками копать будешь?", false},
+      {"stairs down", 12, 501, "Ты спустился вниз.", true},
+      {"the other stairs down", 14, 501, "Ты спустился вниз.", true},
+      {"stairs up", 13, 501, "Ты поднялся наверх.", true},
+      {"the other stairs up", 15, 501, "Ты поднялся наверх.", true},
+      {"an entrance says nothing", -5, 501, "", true},
+      {"a plain floor", 0, 501, "Руками копать будешь?", false},
+      {"a door", kFeatureOpenDoor, 501, "Руками копать будешь?", false},
+      {"an edge exit is walked, not climbed", -4, 501, "Руками копать будешь?", false},
       {"stairs naming no level", 12, 0, "Ты спустился вниз.", true},
       {"stairs naming a depth past the last", 12, 2000, "Ты спустился вниз.", true},
   };

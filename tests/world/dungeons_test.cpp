@@ -302,6 +302,35 @@ TEST_F(Dungeons, StairsDownMeetTheStairsUpOfTheSameEntry) {
   }
 }
 
+// A builder's branch rules follow the level being built: the stone dungeon
+// entered from the world map has no secret doors, the deep dungeon entered
+// from there has some.  The world map is left as branch 1.
+TEST_F(Dungeons, TheBranchRulesOfABuildAreThoseOfTheLevelBuilt) {
+  int stoneSecret = 0;
+  int deepSecret = 0;
+  for (Long seed = 1; seed <= 12; ++seed) {
+    for (const Integer branch : {2, 9}) {
+      SCOPED_TRACE(testing::Message() << "branch " << branch << ", seed " << seed);
+      std::error_code ec;
+      std::filesystem::remove_all(tg.dir.path() / "Save", ec);
+      std::filesystem::create_directories(tg.dir.path() / "Save", ec);
+      for (Monster& m : g.combat.MonsterSlots)
+        if (m.Tip != 0) m.Destroy();
+      w.CurBranch = 0;
+      w.CurDepth = 0;
+      ASSERT_TRUE(ChangeLevel(g, 1, 99, 4, 20, 0));
+      g.rng.Seed(seed);
+      ASSERT_TRUE(ChangeLevel(g, branch, 1, 0, 0, 0));
+      EXPECT_EQ(w.CurBranch, branch);
+      int secret = 0;
+      for (const MapCell& c : w.MapCells) secret += c.Feature == -1 ? 1 : 0;
+      (branch == 2 ? stoneSecret : deepSecret) += secret;
+    }
+  }
+  EXPECT_EQ(stoneSecret, 0);
+  EXPECT_GT(deepSecret, 0);
+}
+
 TEST_F(Dungeons, TheStoneBottomIsItsMapWithItsGuardsAndTreasure) {
   ASSERT_TRUE(Build(2, 4, 3));
   EXPECT_EQ(w.MapMaxX, 72);
