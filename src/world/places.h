@@ -21,6 +21,11 @@ bool LoadPlace(Game& g, Integer Place);
 // LoadPlace (false, nothing written) when the map cannot be read.
 bool StampPlace(Game& g, Integer Place, Integer DX, Integer DY);
 
+// Places.dat read and checked whole: every map its index names is read as
+// LoadPlace would read it.  The first fault is refused with LoadPlace's
+// message box: false.  Changes nothing, files included.
+bool CheckPlaces(Game& g);
+
 // The world map: map 3 with the canyon cell (37, 33) made desert and the grove
 // cell (21, 29) forest, both without their entrance feature until the search
 // and the thicket's script open them; their parameters stay.  False when the
