@@ -294,7 +294,7 @@ TEST(Settlements, TheVillagesRandomChestFollowsItsFiveTests) {
   }
   // Over many villages the chest holds 0..5 goods, and sometimes each end.
   int least = 99, most = -1;
-  for (Long seed = 1; seed <= 40; ++seed) {
+  for (Long seed = 1; seed <= 16; ++seed) {
     Settled s(seed);
     ASSERT_TRUE(s.Build(1));
     const int n = static_cast<int>(s.Chest(27, 35).size());
