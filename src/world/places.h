@@ -8,10 +8,11 @@ namespace mv {
 struct Game;
 
 // The current level becomes map `Place` (InitMap with fill 1, then the map's
-// terrain, features and their parameters).  A missing or damaged Places.dat,
-// a map that is not drawn (an empty entry of the index) or a map number past
-// the index is refused with a message box saying which, leaving the level as
-// it was: false.
+// terrain, features and their parameters).  A missing or damaged Places.dat
+// (an entry pointing past the end, or at bytes that do not start with map
+// `Place`'s own number), a map that is not drawn (an empty entry of the
+// index) or a map number past the index is refused with a message box saying
+// which, leaving the level as it was: false.
 bool LoadPlace(Game& g, Integer Place);
 
 // Writes map `Place` into the current level with its cell (0, 0) at (DX, DY).
