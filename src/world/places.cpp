@@ -1,5 +1,6 @@
 #include "world/places.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -34,24 +35,26 @@ void Refuse(Game& g, const std::string& why) {
 // Map `place` read whole before anything of the level is touched, so that a
 // damaged file changes nothing; nullopt (after the message box) when it
 // cannot be read.
-std::optional<StoredMap> ReadPlace(Game& g, Integer place) {
-  const auto bytes = g.folder.ReadAll(kPlacesFile);
-  if (!bytes) {
-    Refuse(g, "Не найден файл карт Places.dat. Переустановите игру.");
-    return std::nullopt;
-  }
-  const std::string number = std::to_string(place);
-  const std::string damaged = "Файл карт Places.dat повреждён: карта № " + number + " ";
-  BinReader r(*bytes);
-  // The maps lie behind the index, so the index ends where the first of them
-  // begins: a slot past that holds a map's bytes, not an entry.  (Place is
-  // below 32768, so this reads at most that many slots.)
+// The maps lie behind the index, so the index ends where the first of them
+// begins: a slot past that holds a map's bytes, not an entry.  Only the
+// slots below `upTo` are looked at (at most 32767 of them).
+long IndexEnd(BinReader& r, long upTo) {
   long indexEnd = static_cast<long>(r.Size());
-  for (long k = 1; k < place && 4 * k + 6 <= indexEnd; ++k) {
+  for (long k = 1; k < upTo && 4 * k + 6 <= indexEnd; ++k) {
     r.Seek(static_cast<std::size_t>(4 * k + 2));
     const Long pk = r.ReadLong();
     if (pk > 0 && pk < indexEnd) indexEnd = pk;
   }
+  return indexEnd;
+}
+
+void RefuseMissingFile(Game& g) { Refuse(g, "Не найден файл карт Places.dat. Переустановите игру."); }
+
+std::optional<StoredMap> ReadPlace(Game& g, const std::string& bytes, Integer place) {
+  const std::string number = std::to_string(place);
+  const std::string damaged = "Файл карт Places.dat повреждён: карта № " + number + " ";
+  BinReader r(bytes);
+  const long indexEnd = IndexEnd(r, place);
   const long slot = 4L * place + 2;
   if (place < 1 || slot + 4 > indexEnd) {
     Refuse(g, "В файле карт Places.dat нет карты № " + number + ".");
@@ -69,7 +72,14 @@ std::optional<StoredMap> ReadPlace(Game& g, Integer place) {
     Refuse(g, damaged + "указывает за конец файла.");
     return std::nullopt;
   }
-  r.Seek(static_cast<std::size_t>(p) + 4);
+  r.Seek(static_cast<std::size_t>(p));
+  // Each map starts with its own number: an entry pointing at another map's
+  // bytes (or into the middle of one) is a damaged index.
+  const Long stored = r.ReadLong();
+  if (stored != place) {
+    Refuse(g, damaged + "указывает на карту № " + std::to_string(stored) + ".");
+    return std::nullopt;
+  }
   StoredMap m;
   m.W = r.ReadByte();
   m.H = r.ReadByte();
@@ -88,6 +98,15 @@ std::optional<StoredMap> ReadPlace(Game& g, Integer place) {
     return std::nullopt;
   }
   return m;
+}
+
+std::optional<StoredMap> ReadPlace(Game& g, Integer place) {
+  const auto bytes = g.folder.ReadAll(kPlacesFile);
+  if (!bytes) {
+    RefuseMissingFile(g);
+    return std::nullopt;
+  }
+  return ReadPlace(g, *bytes, place);
 }
 
 void Put(MapCell& cell, const StoredCell& c) {
@@ -127,6 +146,27 @@ bool StampPlace(Game& g, Integer Place, Integer DX, Integer DY) {
       const int cy = DY + y;
       if (w.OnMap(cx, cy)) Put(w.Cell(cx, cy), m->Cells[i]);
     }
+  return true;
+}
+
+bool CheckPlaces(Game& g) {
+  const auto bytes = g.folder.ReadAll(kPlacesFile);
+  if (!bytes) {
+    RefuseMissingFile(g);
+    return false;
+  }
+  BinReader r(*bytes);
+  // The index ends where the first map begins; each entry is judged before
+  // its map moves that end, so that a bad entry is refused rather than taken
+  // as the end of the index.
+  long indexEnd = static_cast<long>(r.Size());
+  for (long n = 1; n <= 32767 && 4 * n + 6 <= indexEnd; ++n) {
+    r.Seek(static_cast<std::size_t>(4 * n + 2));
+    const Long p = r.ReadLong();
+    if (p == 0) continue;  // not drawn yet
+    if (!ReadPlace(g, *bytes, static_cast<Integer>(n))) return false;
+    indexEnd = std::min<long>(indexEnd, p);
+  }
   return true;
 }
 

@@ -63,13 +63,13 @@ constexpr BuilderEntry kBuilders[] = {
     {1, kWorldMapDepth, kWorldMapDepth, BuildWorldMap},
 
     // The village.
-    {1, 1, 1, nullptr},  // GenVillage
+    {1, 1, 1, GenVillage},
 
     // The goblin camp.
-    {1, 2, 2, nullptr},  // GenGoblinCamp
+    {1, 2, 2, GenGoblinCamp},
 
     // The town.
-    {1, 3, 3, nullptr},  // GenTown
+    {1, 3, 3, GenTown},
 
     // The stone dungeon.
     {2, 1, kLastDepth, GenStoneDungeon},

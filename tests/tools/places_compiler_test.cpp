@@ -32,13 +32,13 @@ TEST(PlacesCompiler, LaysOutTheFixtureMapsByteForByte) {
   const auto sources = ReadPlaceFolder(MORVOLT_FIXTURES "/places/two-maps");
   ASSERT_EQ(sources.size(), 2u);
   const std::string expected =
-      // bytes 0..5 unread; P(1) = 62, P(2) = 71: each 4 bytes before its W;
-      // the maps 3..14 are not drawn, but the game may ask for them
-      Bytes({0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 71, 0, 0, 0}) + std::string(12 * 4, '\0') +
+      // bytes 0..5 unread; P(1) = 66, P(15) = 75: each 4 bytes before its W;
+      // the maps 2..14 are not drawn, but the game may ask for them
+      Bytes({0, 0, 0, 0, 0, 0, 66, 0, 0, 0}) + std::string(13 * 4, '\0') + Bytes({75, 0, 0, 0}) +
       // map 1: its number, W 0, H 0, one plains cell of feature 0 (3 bytes)
       Bytes({1, 0, 0, 0, 0, 0, 56, 0, 0}) +
-      // map 2: its number, W 2, H 1, then column by column
-      Bytes({2, 0, 0, 0, 2, 1}) +
+      // map 15: its number, W 2, H 1, then column by column
+      Bytes({15, 0, 0, 0, 2, 1}) +
       Bytes({1, 0, 0}) + Bytes({1, 0, 0}) +                                  // (0,0) (0,1) wall
       Bytes({21, 0, 0}) + Bytes({28, 0xFA, 0xFF, 0, 0, 0, 0, 0, 0, 7, 0}) +  // (1,0) floor, (1,1) sign -6, text 7
       Bytes({21, 12, 0, 201, 0, 0, 0, 0, 0, 0, 0}) + Bytes({21, 0, 0});      // (2,0) stairs to 201, (2,1) floor
@@ -131,7 +131,7 @@ TEST(PlacesCompiler, TheIndexReachesTheHighestMapDrawnAndAtLeastMap14) {
   const struct {
     std::vector<int> drawn;
     int indexed;  // the last map number with an entry
-  } cases[] = {{{}, 14}, {{1}, 14}, {{14}, 14}, {{2, 15}, 15}, {{40, 7}, 40}};
+  } cases[] = {{{}, 14}, {{1}, 14}, {{15}, 15}, {{1, 15}, 15}, {{40, 1}, 40}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "maps drawn: " << c.drawn.size());
     std::vector<PlaceSource> sources;

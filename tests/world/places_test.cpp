@@ -225,7 +225,9 @@ TEST_F(PlacesTest, AMissingOrDamagedFileIsRefusedAndTheLevelStays) {
       {"a negative position", true, withP(-4), 2, "повреждён: карта № 2 указывает за конец"},
       {"a position past the end", true, withP(static_cast<Long>(good.size())), 2, "повреждён: карта № 2 указывает"},
       {"no room for W and H", true, withP(static_cast<Long>(good.size()) - 5), 2, "повреждён: карта № 2 указывает"},
-      {"W and H at the very end", true, withP(static_cast<Long>(good.size()) - 6), 2, "обрывается"},
+      {"W and H at the very end", true, good.substr(0, 14 + 6), 2, "обрывается"},
+      {"an entry pointing at another map's number", true, withP(static_cast<Long>(good.size()) - 6), 2,
+       "повреждён: карта № 2 указывает на карту №"},
       {"the last cell cut", true, good.substr(0, good.size() - 1), 2, "обрывается"},
       {"the stairs' parameters cut", true, good.substr(0, 14 + 6 + 12 * 3 + 5), 2, "обрывается"},
   };
@@ -257,7 +259,7 @@ TEST_F(PlacesTest, AMissingOrDamagedFileIsRefusedAndTheLevelStays) {
 TEST_F(PlacesTest, TheCompiledFixtureLoadsBack) {
   const tools::CellKindTables kinds{DefaultTerrainKinds(), DefaultFeatureKinds()};
   Write(tools::CompilePlaces(tools::ReadPlaceFolder(MORVOLT_FIXTURES "/places/two-maps"), kinds, nullptr));
-  ASSERT_TRUE(LoadPlace(g(), 2));
+  ASSERT_TRUE(LoadPlace(g(), 15));
   EXPECT_EQ(g().world.MapMaxX, 2);
   EXPECT_EQ(g().world.MapMaxY, 1);
   EXPECT_EQ(g().world.Cell(2, 0).Feature, 12);
@@ -269,13 +271,14 @@ TEST_F(PlacesTest, TheCompiledFixtureLoadsBack) {
   EXPECT_EQ(g().world.Cell(0, 0).Terrain, 56);
   // Every other map the builders name is there, as not drawn; past them the
   // file has no entries at all.
-  for (Integer n = 3; n <= 15; ++n) {
+  for (Integer n = 2; n <= 16; ++n) {
+    if (n == 15) continue;
     SCOPED_TRACE(n);
     InitMap(g(), 6, 7, 21);
     const std::size_t boxes = t.fe.Boxes().size();
     EXPECT_FALSE(LoadPlace(g(), n));
     ASSERT_EQ(t.fe.Boxes().size(), boxes + 1);
-    const std::string says = n <= 14 ? "ещё не нарисована" : "нет карты № 15";
+    const std::string says = n <= 14 ? "ещё не нарисована" : "нет карты № 16";
     EXPECT_NE(t.fe.Boxes().back().text.find(says), std::string::npos) << t.fe.Boxes().back().text;
     EXPECT_EQ(g().world.MapMaxX, 6);
     EXPECT_EQ(g().world.Cell(0, 0).Terrain, 21);
@@ -301,11 +304,11 @@ TEST_F(PlacesTest, TheBuiltArchiveHasAnEntryForEveryMapTheBuildersName) {
     EXPECT_EQ(g().world.MapMaxX, 6);
     EXPECT_EQ(g().world.Cell(0, 0).Terrain, 21);
   }
-  // The goblin camp is not drawn yet: until it is, the builder's map is
-  // refused as undrawn, never read from the bytes behind the index.
+  // Map 1 is drawn by no one: it is refused as undrawn, never read from the
+  // bytes behind the index.
   InitMap(g(), 6, 7, 21);
-  EXPECT_FALSE(LoadPlace(g(), 4));
-  EXPECT_NE(t.fe.Boxes().back().text.find("Карта № 4 ещё не нарисована"), std::string::npos);
+  EXPECT_FALSE(LoadPlace(g(), 1));
+  EXPECT_NE(t.fe.Boxes().back().text.find("Карта № 1 ещё не нарисована"), std::string::npos);
   EXPECT_EQ(g().world.MapMaxX, 6);
 }
 

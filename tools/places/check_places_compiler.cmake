@@ -14,8 +14,8 @@ endforeach()
 file(SHA256 ${WORK}/one.dat one)
 file(SHA256 ${WORK}/two.dat two)
 file(SIZE ${WORK}/one.dat size)
-if(NOT one STREQUAL two OR NOT size EQUAL 111)
-  message(FATAL_ERROR "places: two runs gave different files, or ${size} bytes instead of 111 (an index of 14 maps and two maps)")
+if(NOT one STREQUAL two OR NOT size EQUAL 115)
+  message(FATAL_ERROR "places: two runs gave different files, or ${size} bytes instead of 115 (an index of 15 maps and two maps)")
 endif()
 
 # A picture character the legend lacks, on line 4.

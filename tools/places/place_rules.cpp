@@ -70,9 +70,64 @@ constexpr NearEntrance kWorldNear[] = {{101, 4, 20, 3, "the village, in sight of
 
 // Map 2: the village.
 // (its cells)
+// The first cell is where the player arrives from the world map: one step in
+// from the last way out in row order.  (73, 39) inside a solid border keeps
+// the map at least 75 x 41 cells.
+constexpr FixedCell kVillageCells[] = {
+    {1, 23, "the arrival from the world map"},
+    {73, 39, "the far corner inside the border"},
+    {27, 35, "the chest of random goods", kAny, 11},
+    {33, 36, "the chest of the fixed goods", kAny, 11},
+    {30, 2, "a shelf of weapons and ammunition", kAny, -7, {0, 0, 9, 9}},
+    {31, 2, "a shelf of armour", kAny, -7, {1, 1, 1, 2}},
+    {30, 5, "a shelf of food and potions", kAny, -7, {8, 8, 8, 4}},
+    {31, 5, "a shelf of odds and ends", kAny, -7, {2, 2, 8, 9}},
+    {32, 8, "unique 17's cell"},
+    {57, 24, "unique 19's cell"},
+    {56, 3, "unique 21's cell"},
+    {51, 31, "unique 20's post"},
+    {30, 17, "unique 15's cell"},
+    {30, 18, "unique 15's post"},
+    {16, 12, "unique 33's post"},
+    {25, 33, "resident 22's cell"},
+    {26, 33, "resident 22's post"},
+    {72, 32, "the stairs down, resident 34's post", kAny, 12, {201, 0, kAny, kAny}},
+    {70, 31, "resident 1's post"},
+    {70, 34, "resident 2's post"},
+    {11, 21, "a cell the village's story uses"},
+    {9, 19, "a cell the village's story uses"},
+    {4, 37, "a devils' cell"},
+    {8, 37, "a devils' cell"},
+    {4, 38, "a devils' cell"},
+    {5, 38, "a devils' cell"},
+    {6, 38, "a devils' cell"},
+    {7, 38, "a devils' cell"},
+    {8, 38, "a devils' cell"},
+    {9, 38, "a devils' cell"},
+};
 
 // Map 4: the goblin camp.
 // (its cells)
+// The arrival from the world map first, one step in from the last way out
+// (68, 40) below the strip; then the chief and every goblin in the order
+// they are made.
+constexpr FixedCell kCampCells[] = {
+    {68, 39, "the arrival from the world map"},
+    {75, 39, "the far corner inside the border"},
+    {73, 8, "unique 25's cell"},
+    {74, 10, "a goblin's cell"}, {72, 7, "the goblin chief's cell"}, {71, 8, "a goblin's cell"},
+    {69, 11, "a goblin's cell"}, {51, 19, "a goblin's cell"}, {18, 22, "a goblin's cell"},
+    {70, 5, "a goblin's cell"},  {74, 12, "a goblin's cell"}, {66, 19, "a goblin's cell"},
+    {54, 27, "a goblin's cell"}, {46, 21, "a goblin's cell"}, {48, 18, "a goblin's cell"},
+    {20, 18, "a goblin's cell"}, {25, 21, "a goblin's cell"}, {54, 28, "a goblin's cell"},
+    {55, 21, "a goblin's cell"}, {68, 18, "a goblin's cell"}, {68, 13, "a goblin's cell"},
+    {57, 23, "a goblin's cell"}, {40, 22, "a goblin's cell"}, {64, 14, "a goblin's cell"},
+    {68, 26, "a goblin's cell"},
+    {61, 37, "the strip out of the camp"}, {68, 37, "the strip out of the camp"},
+    {61, 38, "the strip out of the camp"}, {64, 38, "the strip out of the camp"},
+    {68, 38, "the strip out of the camp"},
+    {9, 19, "a cell the camp's story uses"},
+};
 
 // Map 5: the stone dungeon's bottom.
 // (its cells)
@@ -121,6 +176,37 @@ constexpr FixedCell kLairCells[] = {
 
 // Map 7: the town.
 // (its cells)
+// The arrival from the world map first (one step in from the last way out);
+// the patrols' points in the order they are walked.
+constexpr FixedCell kTownCells[] = {
+    {1, 22, "the arrival from the world map"},
+    {79, 39, "the far corner inside the border"},
+    {27, 29, "a shelf of jewels, wands and books", kAny, -7, {3, 3, 7, 6}},
+    {28, 29, "a shelf of potions and scrolls", kAny, -7, {4, 4, 5, 5}},
+    {27, 31, "a shelf of books, scrolls, potions and wands", kAny, -7, {6, 5, 4, 7}},
+    {28, 31, "a shelf of weapons and armour", kAny, -7, {0, 1, 0, 1}},
+    {32, 16, "unique 36's post"},
+    {74, 36, "unique 37's post"},
+    {19, 38, "unique 38's cell"},
+    {33, 26, "unique 18's cell"},
+    {55, 21, "a standing guard's cell"},
+    {60, 21, "a standing guard's cell"},
+    {61, 34, "a standing guard's cell"},
+    {61, 37, "a standing guard's cell"},
+    {70, 35, "a standing guard's cell"},
+    {48, 23, "the first patrol, point 1"},
+    {77, 23, "the first patrol, point 2"},
+    {78, 38, "the first patrol, point 3"},
+    {74, 30, "the first patrol, point 4"},
+    {63, 35, "the first patrol, point 5"},
+    {48, 38, "the first patrol, point 6"},
+    {49, 23, "the second patrol's start"},
+    {52, 25, "the second patrol, point 1"},
+    {54, 35, "the second patrol, point 2"},
+    {65, 35, "the second patrol, point 3"},
+    {75, 29, "the second patrol, point 4"},
+    {58, 21, "the second patrol, point 5"},
+};
 
 // Map 8: the desert.  The tomb dwellers stand on their cells from the start;
 // the trap trigger lies in the hall the one door leads to, and a dead-end
@@ -197,15 +283,15 @@ constexpr FixedCell kRuinsCells[] = {
 const PlaceRules kRules[] = {
     {3, kWorldCells, true, true, kWorldTargets, kWorldNear},
 
-    // map 2
+    {2, kVillageCells, true, true, {}, {}},
 
-    // map 4
+    {4, kCampCells, true, true, {}, {}},
 
     {5, kStoneBottomCells, true, true, {}, {}},
 
     {6, kLairCells, true, true, {}, {}},
 
-    // map 7
+    {7, kTownCells, true, true, {}, {}},
 
     {8, kDesertCells, true, true, {}, {}},
     {8, kDesertGolemCells, false, false, {}, {}},
