@@ -172,7 +172,7 @@ struct WorldMap {
   std::vector<std::string> rows = std::vector<std::string>(36, std::string(40, '.'));
   std::vector<std::string> cells = {
       "at 8,14: 63 -5 301 0 0 0",   "at 21,16: 63 -5 901 0 0 0", "at 29,11: 63 -5 1001 0 0 0",
-      "at 7,29: 69 -5 601 0 303 0", "at 21,29: 66 -5 701 0 0 0", "at 37,33: 68 -5 411 0 0 0",
+      "at 7,29: 69 -5 601 0 401 0", "at 21,29: 66 -5 701 0 0 0", "at 37,33: 68 -5 411 0 0 0",
       "at 6,21: 64 -5 101 0 0 0",   "at 5,18: 64 -5 102 0 0 0",  "at 10,20: 65 -5 103 0 0 0",
       "at 11,20: 67 -5 401 0 0 0",  "at 12,20: 64 -5 801 0 0 0",
   };
@@ -199,7 +199,7 @@ TEST(PlacesCompiler, TheWorldMapKeepsItsFixedCells) {
       {"the cave moved", [](WorldMap& w) { w.cells[0] = "at 8,15: 63 -5 301 0 0 0"; },
        "w.txt:20: map 3, cell (8, 14), the earth cave's entrance: feature must be -5, not 0"},
       {"the swamp arrival searched", [](WorldMap& w) { w.cells[3] = "at 7,29: 69 -5 601 0 0 0"; },
-       "w.txt:46: map 3, cell (7, 29), the swamp's entrance: Param3 must be 303, not 0"},
+       "w.txt:46: map 3, cell (7, 29), the swamp's entrance: Param3 must be 401, not 0"},
       {"the grove drawn as forest", [](WorldMap& w) { w.cells[4] = "at 21,29: 57 -5 701 0 0 0"; },
        "w.txt:47: map 3, cell (21, 29), the thicket's grove entrance: terrain must be 66, not 57"},
       {"the ant hill leading elsewhere", [](WorldMap& w) { w.cells[5] = "at 37,33: 68 -5 412 0 0 0"; },

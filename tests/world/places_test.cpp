@@ -333,7 +333,7 @@ TEST_F(PlacesTest, TheWorldMapHidesTheAntHillAndTheGroveButKeepsTheirEntrances) 
       {37, 33, 61, 0, {411, 0, 0}},  // found by searching
       {21, 29, 57, 0, {701, 0, 0}},  // opened by the thicket's quest
       {8, 14, -1, -5, {301, 0, 0}},   {21, 16, -1, -5, {901, 0, 0}},
-      {29, 11, -1, -5, {1001, 0, 0}}, {7, 29, -1, -5, {601, 0, 303}},
+      {29, 11, -1, -5, {1001, 0, 0}}, {7, 29, -1, -5, {601, 0, 401}},
   };
   for (const auto& c : cells) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");

@@ -61,7 +61,7 @@ constexpr FixedCell kWorldCells[] = {
     {8, 14, "the earth cave's entrance", kAny, kEntrance, {301, 0, 0, kAny}},
     {21, 16, "the deep dungeon's entrance", kAny, kEntrance, {901, 0, 0, kAny}},
     {29, 11, "the mountain pass's entrance", kAny, kEntrance, {1001, 0, 0, kAny}},
-    {7, 29, "the swamp's entrance", kAny, kEntrance, {601, 0, 303, kAny}},
+    {7, 29, "the swamp's entrance", kAny, kEntrance, {601, 0, 401, kAny}},
     {21, 29, "the thicket's grove entrance", 66, kEntrance, {701, 0, 0, kAny}},
     {37, 33, "the hidden ant hill", 68, kEntrance, {411, 0, 0, kAny}},
 };
