@@ -82,7 +82,7 @@ TEST_F(HeadlessProgram, BadArgumentsExitTwoWithTheirMessageAndTheUsage) {
 }
 
 TEST_F(HeadlessProgram, EveryClassGivesTheSameDigestTwice) {
-  Script("s.txt", "40\n");
+  Script("s.txt", "40\n");  // one step down
   for (int cls = 1; cls <= 6; ++cls) {
     SCOPED_TRACE(cls);
     std::string digests[2];
@@ -91,7 +91,7 @@ TEST_F(HeadlessProgram, EveryClassGivesTheSameDigestTwice) {
       const Ran r = Run({"--seed", "77", "--new", std::to_string(cls) + ",2,Тест", "--digest", "s.txt", "game"});
       ASSERT_EQ(r.rc, 0) << r.err;
       EXPECT_EQ(r.Line("Seed"), "77");
-      EXPECT_EQ(r.Line("Player"), "4,20 level 1,99");
+      EXPECT_EQ(r.Line("Player"), "4,21 level 1,99");
       EXPECT_EQ(r.Line("Character").substr(0, 5), std::to_string(cls) + ",2,0");
       d = r.Line("Digest");
     }
