@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/archive.h"
+#include "content/item_kinds.h"
 #include "core/messages.h"
 #include "ui/main_form.h"
 #include "ui/view.h"
@@ -351,6 +353,34 @@ TEST_F(MapKeysTest, TheDebugChestGoesAboveThePlayerButNotOffTheMap) {
   top.Key(191);
   EXPECT_EQ(top.w.Cell(10, 0).Feature, before.Feature);
   EXPECT_EQ(top.w.Cell(10, 0).Pile, before.Pile);
+}
+
+TEST_F(MapKeysTest, TheDebugItemsGoOntoTheFloorAndIntoThePack) {
+  const struct {
+    const char* name;
+    int key, shift;
+    bool floor;
+    bool pack;
+  } cases[] = {
+      {"Ctrl+I: one item on the player's cell", 73, kCtrl, true, false},
+      {"Ctrl+G: a potion into the pack", 71, kCtrl, false, true},
+      {"Alt+G: the kit into the pack", 71, 4, false, true},
+  };
+  for (bool debug : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (debug ? " (debug)" : ""));
+      Keys k;
+      // The game's own item kinds, so that random kinds can be drawn.
+      ASSERT_TRUE(UnpackDataArchive(k.g, MORVOLT_DATA_ARCHIVE));
+      ASSERT_TRUE(LoadItemKinds(k.g));
+      for (auto& kind : k.g.items.ItemKindTable) kind.Flags |= kKindNoPrefix | kKindNoSuffix;
+      k.p.Pack.SetCapacity(kPackCapacity);
+      k.g.core.DebugMode = debug ? 1 : 0;
+      k.Key(c.key, c.shift);
+      EXPECT_EQ(k.w.Cell(10, 10).Pile != 0, debug && c.floor);
+      EXPECT_EQ(k.p.Pack.FIP != 0, debug && c.pack);
+    }
+  }
 }
 
 TEST_F(MapKeysTest, QuitAsksAndEndsTheGameAsAQuit) {
