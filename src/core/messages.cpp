@@ -97,6 +97,9 @@ std::string Capitalise(const std::string& s) {
 void MorePrompt(Game& g) {
   if (g.ui.MsgField != nullptr) PrintColored("<ещё>", *g.ui.MsgField);
   WaitAnswer(g);
+  // A page has no answer to keep: a Y here would leave every later key
+  // swallowed as an answer nobody takes.
+  if (g.core.InputState != kInputGameOver) g.core.InputState = kInputIdle;
   if (g.core.DemoMode != 2 && g.ui.MsgField != nullptr) g.ui.MsgField->Clear();
 }
 

@@ -138,6 +138,9 @@ void Enter(Game& g) {
   UiState& ui = g.ui;
   ui.GameRunning = -1;
   if (ui.Animator != nullptr) ui.Animator->SetEnabled(true);
+  // Play starts on the map: its picture takes the keys.
+  ui.ActiveWindow = kWindowMap;
+  if (ui.Field != nullptr) ui.Field->Focus();
   DrawView(g, static_cast<Integer>(g.player.X - 8), static_cast<Integer>(g.player.Y - 8));
 }
 

@@ -2,12 +2,12 @@
 
 #include <functional>
 #include <initializer_list>
-#include <span>
 
-#include "core/demo_file.h"
 #include "core/game.h"
 #include "platform/surface.h"
 #include "ui/game_start.h"
+#include "ui/map_keys.h"
+#include "ui/prompt.h"
 #include "ui/view.h"
 
 #ifndef MORVOLT_VERSION
@@ -18,27 +18,10 @@ namespace mv {
 
 namespace {
 
-// Windows virtual-key codes of the answer keys.
-constexpr int kKeySpace = 32;
-constexpr int kKeyN = 78;
-constexpr int kKeyY = 89;
-
 // The map view is 17 x 17 cells of 32 pixels, under the message field.
 constexpr forms::Rect kFieldRect{19, 100, 544, 544};
 constexpr forms::Rect kMsgFieldRect{19, 17, 545, 80};
 constexpr int kPanelLeft = 580;
-
-// While a game is recorded (DemoMode 1) every answer goes into the
-// recording: code 3 for yes, 4 for no.
-void RecordAnswer(Game& g, Byte code) {
-  const Byte record[1] = {code};
-  WriteDemoCommand(g, std::span<const Byte>(record, 1));
-}
-
-void Answer(Game& g, Byte state) {
-  g.core.InputState = state;
-  if (g.core.DemoMode == 1) RecordAnswer(g, state == kInputYes ? 3 : 4);
-}
 
 forms::Label& AddCaption(forms::Form& f, forms::Rect r, const std::string& text) {
   forms::Label& l = f.AddLabel(r);
@@ -122,8 +105,19 @@ void CreateMainWindow(Game& g) {
   ui.Animator->SetEnabled(false);
   ui.Animator->OnTick([&g] { AnimateView(g); });
 
-  f.OnKeyDown([&g](int key, int shift) { MainKeyDown(g, key, shift); });
-  ui.Field->OnKeyDown([&g](int key, int shift) { MainKeyDown(g, key, shift); });
+  // The map's keys whether the map picture or the window itself has the focus.
+  auto mapKey = [&g](int key, int shift) {
+    Integer code = static_cast<Integer>(key);
+    Integer mask = static_cast<Integer>(shift);
+    Field_KeyDown(g, code, mask);
+  };
+  f.OnKeyDown(mapKey);
+  ui.Field->OnKeyDown(mapKey);
+  ui.direceiver->OnKeyDown([&g](int key, int shift) {
+    Integer code = static_cast<Integer>(key);
+    Integer mask = static_cast<Integer>(shift);
+    direceiver_KeyDown(g, code, mask);
+  });
   ui.Field->OnPaint([&g] { FieldPaint(g); });
   ui.direceiver->OnGotFocus([&g] { PromptGotFocus(g); });
   ui.NumberInput->OnKeyDown([&g](int key, int shift) { NumberInputKeyDown(g, key, shift); });
@@ -134,15 +128,6 @@ void CreateMainWindow(Game& g) {
   ui.ShownValid = false;
   ui.Field->Refresh();
   f.Show();
-}
-
-void MainKeyDown(Game& g, int key, int /*shift*/) {
-  if (g.core.InputState != kInputWaiting) return;
-  if (key == kKeyY) {
-    Answer(g, kInputYes);
-  } else if (key == kKeyN || key == kKeySpace || g.settings.FastMore != 0) {
-    Answer(g, kInputIdle);
-  }
 }
 
 void PromptGotFocus(Game& g) {

@@ -17,10 +17,6 @@ std::string MainCaption();
 // shows the title picture in the map area.
 void CreateMainWindow(Game& g);
 
-// Keys on the map area.  While a question waits (InputState 2): "Y" answers
-// yes, "N" or Space no, and with FastMore any other key no.
-void MainKeyDown(Game& g, int key, int shift);
-
 // The prompt control got the focus: it hands the focus on to the window that
 // ActiveWindow names (the map leaves it where it is).
 void PromptGotFocus(Game& g);

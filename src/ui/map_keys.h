@@ -13,4 +13,8 @@ struct Game;
 // written back into KeyCode.  Spends no time itself.
 void Field_KeyDown(Game& g, Integer& KeyCode, Integer& Shift);
 
+// A real key while a recording is replayed (the combined code): the
+// playback controls.  The replay's keys come with the recordings.
+void ReplayKey(Game& g, Integer code);
+
 }  // namespace mv

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/test_game.h"
+#include "platform/text.h"
 #include "ui/headless_run.h"
 
 namespace mv {
@@ -82,7 +85,7 @@ TEST_F(HeadlessProgram, BadArgumentsExitTwoWithTheirMessageAndTheUsage) {
 }
 
 TEST_F(HeadlessProgram, EveryClassGivesTheSameDigestTwice) {
-  Script("s.txt", "40\n");
+  Script("s.txt", "40\n");  // one step down
   for (int cls = 1; cls <= 6; ++cls) {
     SCOPED_TRACE(cls);
     std::string digests[2];
@@ -91,7 +94,7 @@ TEST_F(HeadlessProgram, EveryClassGivesTheSameDigestTwice) {
       const Ran r = Run({"--seed", "77", "--new", std::to_string(cls) + ",2,Тест", "--digest", "s.txt", "game"});
       ASSERT_EQ(r.rc, 0) << r.err;
       EXPECT_EQ(r.Line("Seed"), "77");
-      EXPECT_EQ(r.Line("Player"), "4,20 level 1,99");
+      EXPECT_EQ(r.Line("Player"), "4,21 level 1,99");
       EXPECT_EQ(r.Line("Character").substr(0, 5), std::to_string(cls) + ",2,0");
       d = r.Line("Digest");
     }
@@ -146,6 +149,74 @@ TEST_F(HeadlessProgram, AGameThatCannotStartExitsOneAndTouchesNothing) {
   const Ran badName = Run({"--new", "1,1,Пе/тя", "save.txt", "game"});
   EXPECT_EQ(badName.rc, 1);
   EXPECT_NE(badName.err.find("Имя может состоять только из букв"), std::string::npos) << badName.err;
+}
+
+}  // namespace
+}  // namespace mv
+
+namespace mv {
+namespace {
+
+// The message log as text (it is kept in Windows-1251).
+std::string LogOf(const fs::path& folder) { return text::FromCp1251(ReadFile(folder / "Messages.log")); }
+
+std::string Keys(std::initializer_list<std::pair<int, int>> runs) {
+  std::string s;
+  for (const auto& [key, times] : runs)
+    for (int i = 0; i < times; ++i) s += std::to_string(key) + "\n";
+  return s;
+}
+
+TEST_F(HeadlessProgram, TheMapKeysWalkTheWorldMap) {
+  // From the start on (4, 20): down-right and right onto the village's entrance.
+  Script("village.txt", Keys({{34, 1}, {39, 1}}));
+  Ran r = Run({"--seed", "1", "--new", "1,1,Тест", "village.txt", "game"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.Line("Player"), "6,21 level 1,99");
+  EXPECT_NE(LogOf(Folder()).find("Перед тобой деревня."), std::string::npos);
+
+  // The stairs key there: into the village once it is built, else the player
+  // is told and stays.
+  fs::remove_all(Folder());
+  Script("enter.txt", Keys({{34, 1}, {39, 1}, {690, 1}}));
+  r = Run({"--seed", "1", "--new", "1,1,Тест", "enter.txt", "game"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  const bool entered = r.Line("Player").ends_with("level 1,1");
+  const bool told = r.Line("Player") == "6,21 level 1,99" &&
+                    r.Line("Messages:").find("Это место появится в следующей версии.") != std::string::npos;
+  EXPECT_TRUE(entered || told) << r.out;
+
+  // Left along row 20 until the mountains at the map's edge stop the player.
+  fs::remove_all(Folder());
+  Script("west.txt", Keys({{37, 4}}));
+  r = Run({"--seed", "1", "--new", "1,1,Тест", "west.txt", "game"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.Line("Player"), "1,20 level 1,99");
+  EXPECT_NE(r.out.find("Ты не можешь туда идти!"), std::string::npos) << r.out;
+}
+
+TEST_F(HeadlessProgram, SearchingAtTheHiddenAnthillFindsIt) {
+  // Around the river by the shortest way to (37, 33), then Search and a key
+  // for the page.
+  Script("anthill.txt", Keys({{33, 10}, {34, 4}, {33, 1}, {34, 2}, {33, 2}, {34, 1}, {33, 3}, {34, 10},
+                              {39, 1}, {34, 5}, {35, 6}, {40, 1}, {83, 1}, {32, 1}}));
+  const Ran r = Run({"--seed", "1", "--new", "1,1,Тест", "anthill.txt", "game"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(r.Line("Player"), "37,33 level 1,99");
+  EXPECT_NE(LogOf(Folder()).find("Ты обнаружил вход в огромный муравейник!"), std::string::npos) << r.out;
+}
+
+TEST_F(HeadlessProgram, TheSaveKeySavesAndTheSaveLoadsAsItWas) {
+  Script("save.txt", Keys({{40, 1}, {583, 1}, {89, 1}}));
+  const Ran saved = Run({"--seed", "1", "--new", "1,1,Тест", "--digest", "save.txt", "game"});
+  ASSERT_EQ(saved.rc, 0) << saved.err;
+  EXPECT_EQ(saved.Line("Saved"), "1");
+  EXPECT_EQ(saved.Line("Player"), "4,21 level 1,99");
+  Script("none.txt", "");
+  const Ran loaded = Run({"--load", "Тест", "--digest", "none.txt", "game"});
+  ASSERT_EQ(loaded.rc, 0) << loaded.err;
+  EXPECT_EQ(loaded.Line("Player"), "4,21 level 1,99");
+  EXPECT_EQ(loaded.Line("Digest"), saved.Line("Digest"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "support/game_fixture.h"
 #include "ui/main_window.h"
+#include "ui/map_keys.h"
 
 namespace mv {
 namespace {
@@ -221,11 +222,13 @@ TEST_F(AnswersTest, EnterEndsATypedAnswerOnlyInTheBox) {
   EXPECT_EQ(g.core.InputState, kInputIdle);
   EXPECT_FALSE(g.ui.NumberInput->Visible());
 
-  // The answer keys of the map act only while a question waits.
+  // Before a game the map's keys only answer a waiting question.
   for (Byte state : {kInputIdle, kInputYes, kInputBigView, kInputGameOver}) {
     SCOPED_TRACE(static_cast<int>(state));
     g.core.InputState = state;
-    MainKeyDown(g, state == kInputYes ? kKeyN : kKeyY, 0);
+    Integer key = state == kInputYes ? kKeyN : kKeyY;
+    Integer shift = 0;
+    Field_KeyDown(g, key, shift);
     EXPECT_EQ(g.core.InputState, state);
   }
 }

@@ -65,6 +65,33 @@ cat "$WORK/world.txt"
 # A successful start puts the start screen away.
 [ -z "$(xdotool search --onlyvisible --name "Новая Игра" 2>/dev/null)" ] || fail "the start screen stayed up"
 
+# The keys of the map, in a Russian layout: they are read by the key's place
+# on the keyboard, not by its letter.  Right moves the player's picture one
+# cell; K (Л here) asks for a direction, and Left kicks the empty plains.
+setxkbmap -layout ru || fail "no Russian layout"
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+xdotool key Right
+MOVED=""
+for _ in $(seq 10); do
+  sleep 0.5
+  xwd -root -silent >"$WORK/moved.xwd" || fail "no screenshot"
+  if python3 "$(dirname "$0")/check_player_step.py" "$WORK/world.xwd" "$WORK/moved.xwd" "$WX" "$WY" \
+       >"$WORK/moved.txt" 2>&1; then MOVED=yes; break; fi
+done
+[ -n "$MOVED" ] || { cat "$WORK/moved.txt" >&2; fail "the arrow key did not move the player"; }
+cat "$WORK/moved.txt"
+xdotool key Cyrillic_el
+sleep 0.3
+xdotool key Left
+LOG="$(dirname "$GAME")/Messages.log"
+KICKED=""
+for _ in $(seq 10); do
+  sleep 0.5
+  if [ -f "$LOG" ] && iconv -f CP1251 -t UTF-8 "$LOG" | grep -q "Ты ловко пнул воздух."; then KICKED=yes; break; fi
+done
+[ -n "$KICKED" ] || fail "K then Left did not kick the air"
+setxkbmap -layout us
+
 # A menu entry: open the first menu with the mouse, move to the help menu,
 # choose its first entry; its message box must come up as a second window.
 BEFORE=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)
