@@ -19,6 +19,7 @@
 #include "ui/status_panel.h"
 #include "ui/trap_reports.h"
 #include "ui/view.h"
+#include "world/places.h"
 #include "world/prefabs.h"
 #include "world/map.h"
 #include "world/transitions.h"
@@ -117,6 +118,12 @@ bool LoadContent(Game& g) {
   if (ok) {
     Step(g, "LoadLevelGen");
     ok = LoadLevelGen(g);
+  }
+  // The drawn maps too: a damaged one is found now, not in the middle of a
+  // move to the level it makes.
+  if (ok) {
+    Step(g, "CheckPlaces");
+    ok = CheckPlaces(g);
   }
   // The content tables made the trap's attack object; its reports are the windows'.
   if (ok) MakeTrap(g);

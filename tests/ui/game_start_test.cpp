@@ -403,7 +403,7 @@ TEST_F(GameStartTest, BothStartsRunTheirStepsInOrder) {
       {"CheckName", false, false},        {"Choices", false, false},          {"SaveCharacterSettings", false, false},
       {"ClearField", false, true},        {"UnpackDataArchive", false, true}, {"LoadTileSheets", true, true},
       {"LoadItemKinds", true, true},      {"LoadMonsterTables", true, true},  {"InitTables", true, true},
-      {"LoadLevelGen", true, true},       {"CreateCharacter", true, true},    {"GiveStartKit", true, true},       {"DeleteUnpackedFiles", true, true},
+      {"LoadLevelGen", true, true},       {"CheckPlaces", true, true},        {"CreateCharacter", true, true},    {"GiveStartKit", true, true},       {"DeleteUnpackedFiles", true, true},
       {"DebugMode", false, true},         {"ChangeLevel", false, true},       {"ShowLabels", false, true},
       {"GameRunning", false, true},
   };
@@ -433,7 +433,7 @@ TEST_F(GameStartTest, BothStartsRunTheirStepsInOrder) {
   later.LoadGame("Тоша");
   ASSERT_EQ(g2.ui.GameRunning, -1) << later.LastBox();
   EXPECT_EQ(steps, (std::vector<std::string>{"CheckChoice", "UnpackDataArchive", "LoadTileSheets", "LoadItemKinds",
-                                             "LoadMonsterTables", "InitTables", "LoadLevelGen", "DeleteUnpackedFiles",
+                                             "LoadMonsterTables", "InitTables", "LoadLevelGen", "CheckPlaces", "DeleteUnpackedFiles",
                                              "DebugMode", "LoadGame", "ShowLabels", "ChangeLevel", "UpdateStatusBar",
                                              "GameRunning"}));
 }
