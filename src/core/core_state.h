@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/demo_reader.h"
 #include "core/points.h"
 #include "platform/types.h"
 
@@ -73,6 +74,8 @@ struct CoreState {
   // The recording's command records written so far (WriteDemoCommand); the
   // recording file is written from it.
   std::vector<Byte> DemoChannel;
+  // The records of the recording being watched (DemoMode 2).
+  DemoReader DemoIn;
 
   Integer CursorX = -1;
   Integer CursorY = 0;
