@@ -164,17 +164,19 @@ std::string DeepSize(const Game& g) {
   return "";
 }
 
-// The water set: a stone rim round water, the rooms standing in it.
+// The water set: a stone rim round water, the rooms standing in it.  A room
+// may stand against the edge, its own wall the rim there.
 std::string WaterShape(const Game& g) {
   const WorldState& w = g.world;
   if (std::string s = DeepSize(g); !s.empty()) return s;
   int water = 0;
   for (int x = 0; x <= w.MapMaxX; ++x)
     for (int y = 0; y <= w.MapMaxY; ++y) {
-      const Byte t = w.Cell(x, y).Terrain;
+      const MapCell& c = w.Cell(x, y);
       const bool border = x == 0 || y == 0 || x == w.MapMaxX || y == w.MapMaxY;
-      if (border && t != 1) return "the rim at " + test::OracleCellName(x, y) + " is terrain " + std::to_string(t);
-      water += t == 41 ? 1 : 0;
+      if (border && c.Terrain != 1 && c.ZoneNo == 0)
+        return "the rim at " + test::OracleCellName(x, y) + " is terrain " + std::to_string(c.Terrain);
+      water += c.Terrain == 41 ? 1 : 0;
     }
   if (water == 0) return "no water left round the rooms";
   return "";
