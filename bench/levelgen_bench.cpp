@@ -295,7 +295,8 @@ int main(int argc, char** argv) {
   }
   for (const mv::LevelKind& k : mv::kKinds)
     benchmark::RegisterBenchmark((std::string("BM_GenLevel/") + k.name).c_str(), mv::LevelGenBench, k)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2 * mv::kSeeds);  // every seed twice
   std::vector<char*> rest(argv, argv + argc);
   return mv::bench::RunBenchmarks(rest);
 }
