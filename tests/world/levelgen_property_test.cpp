@@ -537,7 +537,9 @@ TEST_P(LevelGenProperty, EveryWayOutIsReachedAndTheFixedCellsAreKept) {
       break;
     }
   }
-  EXPECT_EQ(built, failures >= kFailuresShown ? built : kSeedsPerKind) << "too few seeds give the style set";
+  if (failures < kFailuresShown) {
+    EXPECT_EQ(built, kSeedsPerKind) << "too few seeds give the style set";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LevelGenProperty, ::testing::ValuesIn(kKinds),
