@@ -95,7 +95,7 @@ struct Creature {
   Integer unique = 0;
 };
 
-struct ZoneSpec {
+struct WantedZone {
   int x1, y1, x2, y2;
   Integer type;
 };
@@ -112,7 +112,7 @@ struct Kind {
   std::span<const Way> ways;          // every way out is one of these
   std::span<const Fixed> fixed;
   std::span<const Creature> creatures;
-  std::span<const ZoneSpec> zones;
+  std::span<const WantedZone> zones;
   ExtraCheck extra = nullptr;
 };
 
@@ -203,7 +203,7 @@ constexpr Creature kVillagers[] = {
     {32, 8, 0, 17}, {57, 24, 0, 19}, {56, 3, 0, 21}, {51, 31, 0, 20}, {30, 17, 0, 15}, {16, 12, 0, 33},
     {25, 33, 22},   {72, 32, 34},    {70, 31, 1},    {70, 34, 2},
 };
-constexpr ZoneSpec kVillageZones[] = {{28, 0, 43, 7, 10}};
+constexpr WantedZone kVillageZones[] = {{28, 0, 43, 7, 10}};
 
 constexpr Arrival kCampIn[] = {By(199, 0)};
 constexpr Way kCampWays[] = {{-4, 199, 0, 5012, 1, 9999}};
@@ -217,7 +217,7 @@ constexpr Creature kGoblins[] = {
     {25, 21, 8},    {54, 28, 8},  {55, 21, 8}, {68, 18, 8},  {68, 13, 8},  {57, 23, 8},  {40, 22, 8},
     {64, 14, 8},    {68, 26, 8},
 };
-constexpr ZoneSpec kCampZones[] = {{61, 37, 68, 38, -1}};
+constexpr WantedZone kCampZones[] = {{61, 37, 68, 38, -1}};
 
 constexpr Arrival kTownIn[] = {By(199, 0)};
 constexpr Way kTownWays[] = {{-4, 199, 0, 5922, 1, 9999}};
@@ -234,7 +234,7 @@ constexpr Creature kTownsfolk[] = {
     {32, 16, 0, 36}, {74, 36, 0, 37}, {19, 38, 0, 38}, {33, 26, 0, 18}, {55, 21, 63}, {60, 21, 63},
     {61, 34, 63},    {61, 37, 63},    {70, 35, 63},    {48, 23, 63},    {49, 23, 63},
 };
-constexpr ZoneSpec kTownZones[] = {{25, 27, 42, 35, 10}};
+constexpr WantedZone kTownZones[] = {{25, 27, 42, 35, 10}};
 
 // The world map: a new game starts on (4, 20); the levels around arrive on
 // their entrances.
@@ -275,7 +275,7 @@ constexpr Fixed kBottomCells[] = {
     {7, 21, "the leader's post"},
 };
 constexpr Creature kBottomGuards[] = {{68, 28, 20}, {50, 18, 19}, {71, 13, 19}, {7, 21, 12}};
-constexpr ZoneSpec kBottomZones[] = {{3, 5, 13, 28, 0}, {24, 13, 71, 23, 0}, {43, 2, 56, 10, 0}};
+constexpr WantedZone kBottomZones[] = {{3, 5, 13, 28, 0}, {24, 13, 71, 23, 0}, {43, 2, 56, 10, 0}};
 
 // The earth cave: the first depth up to the world map's (8, 14), the lair below.
 constexpr Arrival kCave1In[] = {By(199, 0), By(302, 1), By(302, 2)};
@@ -383,7 +383,7 @@ void CheckCreatures(const Kind& k, const Game& g, std::vector<std::string>& out)
 }
 
 void CheckZones(const Kind& k, const WorldState& w, std::vector<std::string>& out) {
-  for (const ZoneSpec& z : k.zones) {
+  for (const WantedZone& z : k.zones) {
     bool found = false;
     for (std::size_t i = 1; i < w.Zones.size(); ++i) {
       const Zone& have = w.Zones[i];
