@@ -1,0 +1,124 @@
+// morvolt-headless walking a new character from the start of the world map
+// onto an entrance and taking it with the stairs key: the player arrives
+// where the way back of the level entered lies, as the level was built.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/ended_game.h"
+#include "content/level_file.h"
+#include "content/save_file.h"
+#include "core/game.h"
+#include "support/level_oracle.h"
+#include "world/map.h"
+#include "world/places.h"
+
+namespace mv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStairsKey = 690;
+constexpr int kAnyKey = 32;  // the space bar, which gives no command
+// The movement keys by step, as the settings file's defaults have them.
+constexpr int kStepKeys[3][3] = {{36, 37, 35}, {38, 0, 40}, {33, 39, 34}};  // [dx + 1][dy + 1]
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The keys that walk from `from` to `to`, the shortest way over open ground
+// that opens no door and treads on no other way out; empty when there is none.
+std::vector<int> WalkKeys(const WorldState& w, Point from, Point to) {
+  std::vector<int> before(w.MapCells.size(), -1);
+  std::vector<Point> todo{from};
+  before[w.CellIndex(from.X, from.Y)] = static_cast<int>(w.CellIndex(from.X, from.Y));
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    const Point p = todo[i];
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int x = p.X + dx, y = p.Y + dy;
+        if (!w.OnMap(x, y) || before[w.CellIndex(x, y)] >= 0) continue;
+        const MapCell& c = w.Cell(x, y);
+        if (w.TerrainTable[c.Terrain].Solidity != 0 || w.FeatureTable[c.Feature].Solidity != 0) continue;
+        if (test::OracleWayOut(c.Feature) && !(x == to.X && y == to.Y)) continue;
+        before[w.CellIndex(x, y)] = static_cast<int>(w.CellIndex(p.X, p.Y));
+        todo.push_back(Point{static_cast<Integer>(x), static_cast<Integer>(y)});
+      }
+  }
+  std::vector<int> keys;
+  if (!w.OnMap(to.X, to.Y) || before[w.CellIndex(to.X, to.Y)] < 0) return keys;
+  const int height = w.MapMaxY + 1;
+  for (int at = static_cast<int>(w.CellIndex(to.X, to.Y)); at != static_cast<int>(w.CellIndex(from.X, from.Y));) {
+    const int prev = before[static_cast<std::size_t>(at)];
+    keys.push_back(kStepKeys[at / height - prev / height + 1][at % height - prev % height + 1]);
+    at = prev;
+  }
+  std::reverse(keys.begin(), keys.end());
+  return keys;
+}
+
+std::string Keys(const std::vector<int>& keys) {
+  std::string out;
+  for (int k : keys) out += std::to_string(k) + "\n";
+  return out;
+}
+
+TEST(HeadlessLevels, TakingAnEntranceArrivesOnTheWayBackOfTheLevelEntered) {
+  test::EndedGame content;
+  ASSERT_TRUE(content.ok);
+  Game& g = content.g();
+  ASSERT_TRUE(GenWorldMap(g));
+  const WorldState world = g.world;
+
+  const struct {
+    int x, y;  // the entrance on the world map
+    int branch, depth;
+  } cases[] = {{6, 21, 1, 1}, {50, 12, 1, 2}, {59, 22, 1, 3}, {8, 14, 3, 1}, {21, 16, 9, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.branch << "," << c.depth);
+    test::TempDir dir;
+    const std::vector<int> walk = WalkKeys(world, Point{4, 20}, Point{static_cast<Integer>(c.x), static_cast<Integer>(c.y)});
+    ASSERT_FALSE(walk.empty()) << "no way to the entrance";
+    // After the walk a key for whatever message of it waits for one, then the
+    // stairs key; at the end the window closed with the game saved, so that
+    // the level entered can be read back.
+    const std::string script = Keys(walk) + Keys({kAnyKey, kStairsKey}) + "close\n89\n";
+    std::ofstream(dir.path() / "s.txt", std::ios::binary) << script;
+    const std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_HEADLESS +
+                            "' --seed 11 --new 1,1,Тест s.txt game >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.path() / "err.txt");
+    const std::string out = ReadFile(dir.path() / "out.txt");
+
+    // The level as the run built it, read back from the save.
+    const fs::path save = dir.path() / "game" / SaveFilePath("Тест");
+    ASSERT_TRUE(fs::exists(save)) << out;
+    g.folder.MakeFolder("Save");
+    fs::copy_file(save, g.folder.Root() / SaveFilePath("Тест"), fs::copy_options::overwrite_existing);
+    const std::optional<SavedPlace> place = LoadGame(g, SaveFilePath("Тест"));
+    ASSERT_TRUE(place.has_value()) << out;
+    ASSERT_EQ(*place, (SavedPlace{static_cast<Integer>(c.branch), static_cast<Integer>(c.depth)})) << out;
+    ASSERT_TRUE(LoadLevel(g, LevelName(c.branch, c.depth)));
+    const std::optional<Point> at = test::OracleArrival(g.world, 199, 0);
+    ASSERT_TRUE(at.has_value()) << "the level has no way back to the world map";
+    const std::string want = "Player " + std::to_string(at->X) + "," + std::to_string(at->Y) + " level " +
+                             std::to_string(c.branch) + "," + std::to_string(c.depth) + "\n";
+    EXPECT_NE(out.find(want), std::string::npos) << "wanted " << want << out;
+  }
+}
+
+}  // namespace
+}  // namespace mv
