@@ -257,6 +257,26 @@ TEST_F(RecordingTest, TheEndRecordComesWithEveryWayOutButTheGamesEnd) {
   }
 }
 
+TEST_F(RecordingTest, ACloseWhoseSaveFailsTakesItsEndRecordBackAndTheRecordingGoesOn) {
+  Session run(dir.path());
+  Game& g = run.g();
+  run.NewGame("Тоша", true);
+  ASSERT_EQ(g.ui.GameRunning, -1) << run.LastBox();
+  g.folder.SetWriteFault([](std::string_view name) { return name.find(".sav") != std::string_view::npos; });
+  run.fe.PushClose();
+  run.fe.PushKey(kKeyY);
+  run.Pump();
+  EXPECT_FALSE(g.ui.Unloaded);
+  EXPECT_EQ(g.core.DemoMode, 1);
+  const Bytes file = ReadBytes(At("Demo/Тоша.uho"));
+  EXPECT_EQ(std::count(file.begin() + kNewGameHeaderSize, file.end(), kDemoEndRecord), 0);
+  EXPECT_EQ(Bytes(file.begin() + kNewGameHeaderSize, file.end()), g.core.DemoChannel);
+  // Records go on after it.
+  g.core.InputState = kInputIdle;
+  run.Keys({kHome});
+  EXPECT_EQ(ReadBytes(At("Demo/Тоша.uho")).size(), file.size() + 3);
+}
+
 TEST_F(RecordingTest, AGameOverWritesNoEndRecord) {
   Session run(dir.path());
   Game& g = run.g();
