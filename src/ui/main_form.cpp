@@ -149,6 +149,8 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
           g.core.DemoMode = 1;
           UnwriteDemoCommand(g, 1);
         }
+        // The answer is used up: the next key is a command again.
+        g.core.InputState = kInputIdle;
         out.saveFailed = true;
         out.cancelled = true;
         return out;

@@ -271,8 +271,7 @@ TEST_F(RecordingTest, ACloseWhoseSaveFailsTakesItsEndRecordBackAndTheRecordingGo
   const Bytes file = ReadBytes(At("Demo/Тоша.uho"));
   EXPECT_EQ(std::count(file.begin() + kNewGameHeaderSize, file.end(), kDemoEndRecord), 0);
   EXPECT_EQ(Bytes(file.begin() + kNewGameHeaderSize, file.end()), g.core.DemoChannel);
-  // Records go on after it.
-  g.core.InputState = kInputIdle;
+  // Records go on after it: the next key is a command again.
   run.Keys({kHome});
   EXPECT_EQ(ReadBytes(At("Demo/Тоша.uho")).size(), file.size() + 3);
 }
