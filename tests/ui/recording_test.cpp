@@ -276,6 +276,23 @@ TEST_F(RecordingTest, ACloseWhoseSaveFailsTakesItsEndRecordBackAndTheRecordingGo
   EXPECT_EQ(ReadBytes(At("Demo/Тоша.uho")).size(), file.size() + 3);
 }
 
+TEST_F(RecordingTest, ARecordingThatCannotBeWrittenStopsAndTheGameGoesOn) {
+  Session run(dir.path());
+  Game& g = run.g();
+  run.NewGame("Тоша", true);
+  ASSERT_EQ(g.ui.GameRunning, -1) << run.LastBox();
+  // The file's place taken by a folder: nothing can be appended.
+  fs::remove(At("Demo/Тоша.uho"));
+  fs::create_directory(At("Demo/Тоша.uho"));
+  const Integer x = g.player.X;
+  run.Keys({kHome, kHome});
+  EXPECT_NE(run.LastBox().find("Не удалось дописать демку"), std::string::npos) << run.LastBox();
+  EXPECT_EQ(run.fe.Boxes().size(), 1u);
+  EXPECT_EQ(g.core.DemoMode, 0);
+  EXPECT_NE(g.player.X, x);
+  EXPECT_EQ(g.ui.GameRunning, -1);
+}
+
 TEST_F(RecordingTest, AGameOverWritesNoEndRecord) {
   Session run(dir.path());
   Game& g = run.g();
