@@ -245,6 +245,12 @@ bool SaveGame(Game& g) {
   return true;
 }
 
+bool SaveFileSound(Game& g, std::string_view saveFile) {
+  const auto bytes = g.folder.ReadAll(saveFile);
+  std::string why;
+  return bytes && CheckSave(g, *bytes, why).has_value();
+}
+
 std::optional<SavedPlace> LoadGame(Game& g, std::string_view saveFile) {
   const std::string name = SaveNameOf(saveFile);
   const auto bytes = g.folder.ReadAll(saveFile);
@@ -266,7 +272,9 @@ std::optional<SavedPlace> LoadGame(Game& g, std::string_view saveFile) {
   player.Seek(s->PlayerAt);
   g.player.Load(player);
   CoreState& c = g.core;
-  c.DemoMode = s->DemoMode;
+  // A loaded game starts unrecorded whatever the save held (a save written
+  // after a replay holds 3): the start screen sets what it records.
+  c.DemoMode = 0;
   c.QuestState = s->QuestState;
   c.GlobalEvents.items = std::move(s->GlobalEvents);
   c.KillCounts = s->KillCounts;

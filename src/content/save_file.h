@@ -41,6 +41,12 @@ struct SavedPlace {
 // the state and only then writes the level files.  A damaged file gets its
 // message box and changes nothing; a level file that cannot be written
 // removes those written before it.  nullopt on either.
+// The saved recording byte is checked (0..3) but not taken: a loaded game
+// starts with DemoMode 0.
 std::optional<SavedPlace> LoadGame(Game& g, std::string_view saveFile);
+
+// True when LoadGame would accept the file (the content tables loaded);
+// nothing is changed or shown.
+bool SaveFileSound(Game& g, std::string_view saveFile);
 
 }  // namespace mv

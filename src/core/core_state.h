@@ -70,12 +70,16 @@ struct CoreState {
   Byte DemoMode = 0;
   Single DemoSpeed = 1.0f;
   Integer DemoPause = -1;
-  Integer SyntheticKey = -1;
+  Integer SyntheticKey = 0;
   // The recording's command records written so far (WriteDemoCommand); the
   // recording file is written from it.
   std::vector<Byte> DemoChannel;
   // The records of the recording being watched (DemoMode 2).
   DemoReader DemoIn;
+  // The recording file being written ("Demo/<name>.uho", "" when none) and
+  // its header, which stays the file's head when a record is taken back.
+  std::string DemoFile;
+  std::vector<Byte> DemoHeader;
 
   Integer CursorX = -1;
   Integer CursorY = 0;

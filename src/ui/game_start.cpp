@@ -8,6 +8,7 @@
 #include "content/item_kinds.h"
 #include "content/save_file.h"
 #include "content/settings.h"
+#include "core/demo_file.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "core/new_character.h"
@@ -156,6 +157,133 @@ void UnloadStartForm(StartForm& s) {
   s.Form->Hide();
 }
 
+// ---- Recording ----
+
+// A recording that could not be started, or whose game did not start: its
+// files go (an old one of the name was deleted already) and nothing records.
+void DropRecording(Game& g, const std::string& name, bool saveCopy) {
+  if (g.core.DemoFile.empty()) return;
+  CloseDemoFile(g);
+  g.core.DemoMode = 0;
+  g.core.DemoChannel.clear();
+  g.folder.Delete(DemoFilePath(name));
+  if (saveCopy) g.folder.Delete(DemoSaveFilePath(name));
+}
+
+void RecordingFailed(Game& g, const std::string& name) {
+  Say(g, "Не удалось начать запись демки «" + DemoFilePath(name) + "».");
+}
+
+// Kind 1: the header of the character about to be made; DemoMode 1 before
+// the game is built.
+bool StartNewGameRecording(Game& g) {
+  Step(g, "StartRecording");
+  const PlayerData& p = g.player;
+  const Long seed = DrawDemoSeed(g);
+  if (!OpenDemoFile(g, p.Name,
+                    NewGameHeader(p.Name, p.Gender, p.Race, p.Class, g.settings.WeaponChoice, g.settings.MissileChoice,
+                                  seed))) {
+    RecordingFailed(g, p.Name);
+    return false;
+  }
+  g.core.DemoMode = 1;
+  return true;
+}
+
+// Kind 2: the save copied beside the recording, then the header; DemoMode
+// becomes 1 only once the saved level is entered.
+bool StartSavedGameRecording(Game& g, const std::string& name) {
+  Step(g, "StartRecording");
+  g.player.Name = name;
+  const auto save = g.folder.ReadAll(SaveFilePath(name));
+  if (!g.folder.MakeFolder("Demo") || !g.folder.Delete(DemoFilePath(name)) || !save ||
+      !g.folder.WriteAtomic(DemoSaveFilePath(name), *save)) {
+    RecordingFailed(g, name);
+    return false;
+  }
+  const Long seed = DrawDemoSeed(g);
+  if (!OpenDemoFile(g, name, SavedGameHeader(name, seed))) {
+    g.folder.Delete(DemoSaveFilePath(name));
+    RecordingFailed(g, name);
+    return false;
+  }
+  return true;
+}
+
+// ---- The shared start steps ----
+
+// The content read, the new character made and the world map entered; on
+// failure the start is undone.
+bool BuildNewCharacter(Game& g, const std::vector<std::string>& unpacked) {
+  PlayerData& p = g.player;
+  bool ok = LoadContent(g);
+  if (ok) {
+    Step(g, "CreateCharacter");
+    CreateCharacter(g);
+    Step(g, "GiveStartKit");
+    GiveStartKit(g);
+  }
+  DeleteReadOnceFiles(g);
+  if (!ok) {
+    UndoStart(g, unpacked, false);
+    return false;
+  }
+  CheckDebugName(g);
+  Step(g, "ChangeLevel");
+  if (!ChangeLevel(g, kWorldBranch, kWorldDepth, kStartX, kStartY, 0)) {
+    UndoStart(g, unpacked, true);
+    return false;
+  }
+  Step(g, "ShowLabels");
+  // The counters' setters given 0 write their labels.
+  p.HPMax(0);
+  p.PPMax(0);
+  p.HPDrain(0);
+  p.PPDrain(0);
+  p.Money(0);
+  ShowStatusLabels(g.ui, true);
+  if (g.ui.Hiscorebtn != nullptr) g.ui.Hiscorebtn->SetEnabled(false);
+  Step(g, "GameRunning");
+  Enter(g);
+  return true;
+}
+
+// The saved level entered after LoadGame; on failure the start is undone.
+bool EnterSavedLevel(Game& g, const SavedPlace& place, const std::vector<std::string>& unpacked) {
+  PlayerData& p = g.player;
+  Step(g, "ShowLabels");
+  ShowStatusLabels(g.ui, true);
+  Step(g, "ChangeLevel");
+  if (!ChangeLevel(g, place.Branch, place.Depth, p.X, p.Y, 0)) {
+    UndoStart(g, unpacked, true);
+    return false;
+  }
+  Step(g, "UpdateStatusBar");
+  // Changing each counter by 0 rewrites its label.
+  p.HP(0);
+  p.HPDrain(0);
+  p.PP(0);
+  p.XP(0);
+  p.Hunger(0);
+  p.Weight(0);
+  p.Money(0);
+  UpdateStatusBar(g);
+  Step(g, "GameRunning");
+  if (g.ui.Hiscorebtn != nullptr) g.ui.Hiscorebtn->SetEnabled(false);
+  Enter(g);
+  return true;
+}
+
+constexpr const char* kDamagedRecording = "Эту демку нельзя посмотреть: файл повреждён.";
+
+// The header's choices as a new character's: a name that can name its
+// files, a gender and choices out of the start screen's lists.
+bool HeaderSound(const DemoHeaderData& h) {
+  if (!CharacterNameValid(h.Name)) return false;
+  if (h.Kind == kDemoSavedGame) return true;
+  return h.Gender <= 1 && CharacterChoicesValid(h.Race, h.Class, h.Weapon, h.Missile);
+}
+
 }  // namespace
 
 std::optional<std::string> CharacterName(std::string_view typed) {
@@ -214,35 +342,16 @@ void Command1Click(Game& g, StartForm& s) {
 
   std::vector<std::string> unpacked;
   if (!Unpack(g, unpacked)) return UndoStart(g, unpacked, false);
-  // (Recording the game is not in this version: DemoFlag stays disabled.)
-  bool ok = LoadContent(g);
-  if (ok) {
-    Step(g, "CreateCharacter");
-    CreateCharacter(g);
-    Step(g, "GiveStartKit");
-    GiveStartKit(g);
+  const bool record = s.DemoFlag->Checked();
+  if (record && !StartNewGameRecording(g)) return UndoStart(g, unpacked, false);
+  if (!BuildNewCharacter(g, unpacked)) {
+    if (record) DropRecording(g, p.Name, false);
+    return;
   }
-  DeleteReadOnceFiles(g);
-  if (!ok) return UndoStart(g, unpacked, false);
-  CheckDebugName(g);
-  Step(g, "ChangeLevel");
-  if (!ChangeLevel(g, kWorldBranch, kWorldDepth, kStartX, kStartY, 0)) return UndoStart(g, unpacked, true);
-  Step(g, "ShowLabels");
-  // The counters' setters given 0 write their labels.
-  p.HPMax(0);
-  p.PPMax(0);
-  p.HPDrain(0);
-  p.PPDrain(0);
-  p.Money(0);
-  ShowStatusLabels(ui, true);
-  if (ui.Hiscorebtn != nullptr) ui.Hiscorebtn->SetEnabled(false);
-  Step(g, "GameRunning");
-  Enter(g);
   UnloadStartForm(s);
 }
 
 void Command2Click(Game& g, StartForm& s) {
-  UiState& ui = g.ui;
   PlayerData& p = g.player;
   Step(g, "CheckChoice");
   const int chosen = s.SavesList->Selected();
@@ -253,49 +362,104 @@ void Command2Click(Game& g, StartForm& s) {
   const std::string entry = s.SavesList->Item(static_cast<std::size_t>(chosen));
   std::vector<std::string> unpacked;
   if (!Unpack(g, unpacked)) return UndoStart(g, unpacked, false);
-  // (Recording the game is not in this version: DemoFlag stays disabled.)
+  const std::string before = p.Name;
+  const bool record = s.DemoFlag->Checked();
+  auto fail = [&](bool levelFiles) {
+    if (record) DropRecording(g, entry, true);
+    p.Name = before;
+    UndoStart(g, unpacked, levelFiles);
+  };
+  if (record && !StartSavedGameRecording(g, entry)) return fail(false);
   const bool ok = LoadContent(g);
   DeleteReadOnceFiles(g);
-  if (!ok) return UndoStart(g, unpacked, false);
-  const std::string before = p.Name;
+  if (!ok) return fail(false);
   p.Name = entry;
   CheckDebugName(g);
   Step(g, "LoadGame");
   const auto place = LoadGame(g, SaveFilePath(entry));
-  if (!place) {
+  if (!place) return fail(false);
+  if (!EnterSavedLevel(g, *place, unpacked)) {
+    if (record) DropRecording(g, entry, true);
     p.Name = before;
-    return UndoStart(g, unpacked, false);
+    return;
   }
-  Step(g, "ShowLabels");
-  ShowStatusLabels(ui, true);
-  Step(g, "ChangeLevel");
-  if (!ChangeLevel(g, place->Branch, place->Depth, p.X, p.Y, 0)) {
-    p.Name = before;
-    return UndoStart(g, unpacked, true);
-  }
-  Step(g, "UpdateStatusBar");
-  // Changing each counter by 0 rewrites its label.
-  p.HP(0);
-  p.HPDrain(0);
-  p.PP(0);
-  p.XP(0);
-  p.Hunger(0);
-  p.Weight(0);
-  p.Money(0);
-  UpdateStatusBar(g);
-  Step(g, "GameRunning");
-  if (ui.Hiscorebtn != nullptr) ui.Hiscorebtn->SetEnabled(false);
-  Enter(g);
+  if (record) g.core.DemoMode = 1;
   UnloadStartForm(s);
 }
 
 void Command3Click(Game& g, StartForm& s) {
-  if (s.DemoList->Selected() < 0) {
+  UiState& ui = g.ui;
+  PlayerData& p = g.player;
+  Step(g, "CheckChoice");
+  const int chosen = s.DemoList->Selected();
+  if (chosen < 0) {
     Say(g, "Не выбран файл!");
     return;
   }
-  g.frontend.MessageBox("Просмотр записей появится в следующей версии.", kStartFormCaption, forms::BoxButtons::Ok,
-                        forms::BoxIcon::Info);
+  const std::string entry = s.DemoList->Item(static_cast<std::size_t>(chosen));
+  // The recording is read and its header checked whole before anything is
+  // unpacked or changed.
+  Step(g, "ReadHeader");
+  std::optional<std::string> bytes;
+  if (CharacterNameValid(entry)) bytes = g.folder.ReadAll(DemoFilePath(entry));
+  std::optional<DemoHeaderData> header;
+  if (bytes) header = ReadDemoHeader(*bytes);
+  if (!header || !HeaderSound(*header) ||
+      (header->Kind == kDemoSavedGame && !g.folder.Exists(DemoSaveFilePath(entry)))) {
+    Say(g, kDamagedRecording);
+    return;
+  }
+  const DemoHeaderData& h = *header;
+  const std::string before = p.Name;
+  std::vector<std::string> unpacked;
+  if (!Unpack(g, unpacked)) return UndoStart(g, unpacked, false);
+  if (h.Kind == kDemoNewGame) {
+    p.Name = h.Name;
+    p.Gender = h.Gender;
+    p.Race = h.Race;
+    p.Class = h.Class;
+    g.settings.WeaponChoice = h.Weapon;
+    g.settings.MissileChoice = h.Missile;
+    // The draw the recording took its seed from.
+    g.rng.Rnd();
+    g.rng.Seed(h.Seed);
+    if (!BuildNewCharacter(g, unpacked)) {
+      p.Name = before;
+      return;
+    }
+  } else {
+    g.rng.Rnd();
+    g.rng.Seed(h.Seed);
+    const bool ok = LoadContent(g);
+    DeleteReadOnceFiles(g);
+    if (!ok) return UndoStart(g, unpacked, false);
+    p.Name = h.Name;
+    CheckDebugName(g);
+    Step(g, "LoadGame");
+    // The copy kept with the recording, checked before it is loaded so that
+    // a damaged one is the recording's fault, told as such.
+    const std::string copy = DemoSaveFilePath(entry);
+    std::optional<SavedPlace> place;
+    if (SaveFileSound(g, copy)) place = LoadGame(g, copy);
+    if (!place) {
+      p.Name = before;
+      UndoStart(g, unpacked, false);
+      Say(g, kDamagedRecording);
+      return;
+    }
+    p.Name = h.Name;
+    if (!EnterSavedLevel(g, *place, unpacked)) {
+      p.Name = before;
+      return;
+    }
+  }
+  CoreState& c = g.core;
+  c.DemoMode = 2;
+  c.DemoPause = -1;
+  c.DemoSpeed = 1.0f;
+  c.DemoIn.Open(std::vector<Byte>(bytes->begin() + static_cast<std::ptrdiff_t>(h.Size), bytes->end()));
+  if (ui.Kabzda != nullptr) ui.Kabzda->SetCaption("Скорость: 100.00%");
+  UnloadStartForm(s);
 }
 
 }  // namespace mv

@@ -24,7 +24,9 @@ bool CharacterNameValid(std::string_view name);
 void Command1Click(Game& g, StartForm& s);
 // The save chosen in SavesList is loaded and its level entered.
 void Command2Click(Game& g, StartForm& s);
-// The recording chosen in DemoList (watching recordings comes later).
+// The recording chosen in DemoList is read, its header checked and its game
+// built, paused before its first record (DemoMode 2).  A damaged header or
+// save copy gets its box, and the start screen stays.
 void Command3Click(Game& g, StartForm& s);
 
 // Every failing step leaves the start screen up and no game running: what it

@@ -23,7 +23,7 @@ namespace mv::runner {
 
 const char* const kUsage =
     "Запуск: morvolt-headless [--seed N] [--new КЛАСС,РАСА,ИМЯ [--gender П] [--weapon О] [--missile Д] | "
-    "--load ИМЯ] [--dump ФАЙЛ] [--digest] СЦЕНАРИЙ [ПАПКА-ИГРЫ]";
+    "--load ИМЯ | --replay ИМЯ] [--record] [--dump ФАЙЛ] [--digest] СЦЕНАРИЙ [ПАПКА-ИГРЫ]";
 
 namespace {
 
@@ -63,15 +63,19 @@ std::string ParseArgs(const std::vector<std::string>& args, Options& out) {
       continue;
     }
     static constexpr std::string_view kWithValue[] = {"--seed", "--new", "--gender", "--weapon",
-                                                       "--missile", "--load", "--dump"};
+                                                       "--missile", "--load", "--dump", "--replay"};
     bool takesValue = false;
     for (std::string_view o : kWithValue) takesValue = takesValue || a == o;
-    if (!takesValue && a != "--digest") return "Неизвестный параметр: " + a;
+    if (!takesValue && a != "--digest" && a != "--record") return "Неизвестный параметр: " + a;
     for (const std::string& s : seen)
       if (s == a) return "Параметр " + a + " указан дважды";
     seen.push_back(a);
     if (a == "--digest") {
       out.digest = true;
+      continue;
+    }
+    if (a == "--record") {
+      out.record = true;
       continue;
     }
     if (i + 1 >= args.size()) return "Параметру " + a + " не хватает значения";
@@ -101,11 +105,15 @@ std::string ParseArgs(const std::vector<std::string>& args, Options& out) {
       missileText = v;
     } else if (a == "--load") {
       out.load = v;
+    } else if (a == "--replay") {
+      out.replay = v;
     } else {
       out.dump = v;
     }
   }
   if (out.newGame && out.load) return "--new и --load нельзя указывать вместе";
+  if (out.replay && (out.newGame || out.load)) return "--replay нельзя указывать вместе с --new или --load";
+  if (out.record && !out.newGame && !out.load) return "--record указывается только вместе с --new или --load";
   for (const auto& [text, option] : {std::pair{&genderText, "--gender"}, std::pair{&weaponText, "--weapon"},
                                      std::pair{&missileText, "--missile"}}) {
     if (!text->empty() && !out.newGame) return std::string(option) + " указывается только вместе с --new";
@@ -210,6 +218,29 @@ void Choose(forms::ComboBox* list, int i) {
   if (auto* l = As<headless::ComboBox>(list)) l->Choose(i);
 }
 
+// Ticks or clears the check box as the user would.
+void Tick(forms::CheckBox* box, bool on) {
+  if (box->Checked() != on) {
+    if (auto* c = As<headless::CheckBox>(box)) c->Click();
+  }
+}
+
+// Clicks the line of a list that shows `name` (the names of saves or
+// recordings), matched as the game folder matches file names: exact
+// spelling first, else regardless of case.  Nothing chosen when none does.
+void Pick(forms::ListBox* list, const std::string& name) {
+  int found = -1;
+  for (std::size_t i = 0; i < list->Count() && found < 0; ++i)
+    if (list->Item(i) == name) found = static_cast<int>(i);
+  for (std::size_t i = 0; i < list->Count() && found < 0; ++i)
+    if (text::Lower(list->Item(i)) == text::Lower(name)) found = static_cast<int>(i);
+  if (found >= 0) {
+    if (auto* l = As<headless::ListBox>(list)) l->Click(found);
+  } else {
+    list->SetSelected(-1);
+  }
+}
+
 // "Новая игра", then the start screen filled in and its button pressed as a
 // player would.  True when a game runs.
 bool StartThroughTheStartScreen(Game& g, const Options& o) {
@@ -223,23 +254,14 @@ bool StartThroughTheStartScreen(Game& g, const Options& o) {
     Choose(s->ClassList, o.charClass - 1);
     Choose(s->WpnList, o.weapon - 1);
     if (s->MslList->Visible()) Choose(s->MslList, o.missile - 1);
-    if (s->DemoFlag->Checked()) {
-      if (auto* c = As<headless::CheckBox>(s->DemoFlag)) c->Click();
-    }
+    Tick(s->DemoFlag, o.record);
     if (auto* b = As<headless::Button>(s->Command1)) b->Click();
+  } else if (o.replay) {
+    Pick(s->DemoList, *o.replay);
+    if (auto* b = As<headless::Button>(s->Command3)) b->Click();
   } else {
-    // The list shows the saves' names; a name is matched as the game folder
-    // matches file names, exact spelling first, else regardless of case.
-    int found = -1;
-    for (std::size_t i = 0; i < s->SavesList->Count() && found < 0; ++i)
-      if (s->SavesList->Item(i) == *o.load) found = static_cast<int>(i);
-    for (std::size_t i = 0; i < s->SavesList->Count() && found < 0; ++i)
-      if (text::Lower(s->SavesList->Item(i)) == text::Lower(*o.load)) found = static_cast<int>(i);
-    if (found >= 0) {
-      if (auto* l = As<headless::ListBox>(s->SavesList)) l->Click(found);
-    } else {
-      s->SavesList->SetSelected(-1);
-    }
+    Pick(s->SavesList, *o.load);
+    Tick(s->DemoFlag, o.record);
     if (auto* b = As<headless::Button>(s->Command2)) b->Click();
   }
   return g.ui.GameRunning == -1;
@@ -310,7 +332,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   const Long seed = o.seed ? *o.seed : ClockSeed();
   game.rng.Seed(seed);
 
-  const bool play = o.newGame || o.load;
+  const bool play = o.newGame || o.load || o.replay;
   if (play && !StartThroughTheStartScreen(game, o)) {
     // The start screen's or the loader's message, and no script.
     for (const headless::Frontend::Box& b : fe.Boxes()) err << OneLine(b.text) << '\n';

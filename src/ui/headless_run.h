@@ -26,6 +26,11 @@ struct Options {
   int missile = 1;
   // --load NAME.
   std::optional<std::string> load;
+  // --replay NAME: the recording "Demo/NAME.uho" watched; the script holds
+  // the viewer's keys (Space starts it).
+  std::optional<std::string> replay;
+  // --record: the start screen's "Записать демку" ticked for --new or --load.
+  bool record = false;
   std::optional<std::string> dump;
   bool digest = false;
   std::string script;

@@ -10,6 +10,7 @@
 #include "content/level_file.h"
 #include "content/save_file.h"
 #include "content/settings.h"
+#include "core/demo_file.h"
 #include "core/game.h"
 #include "platform/text.h"
 #include "ui/start_form.h"
@@ -127,19 +128,29 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
   out.reply = AskYesNo(g, "Сохранить игру?");
   if (out.reply == Reply::NoAnswer && !out.asked) return out;
 
-  // The end record 254 of a running recording is written here, whatever the
-  // answer, once the recorder exists.
+  // A running recording gets its end record whatever the answer.
+  const bool recording = g.core.DemoMode == 1;
+  const Byte end[1] = {kDemoEndRecord};
+  if (recording) WriteDemoCommand(g, std::span<const Byte>(end, 1));
   if (out.reply == Reply::Yes) {
+    // The recording stops with the save: the save holds DemoMode 0.
+    if (recording) g.core.DemoMode = 0;
     switch (SaveRunningGame(g)) {
       case SaveResult::Saved:
         out.saved = true;
-        if (g.core.DemoMode == 1) g.core.DemoMode = 0;  // the recording stops with the save
         return out;
       case SaveResult::Refused:
         out.saveRefused = true;
         return out;
       case SaveResult::Failed:
-        // The level files and the old save stay; so does the game.
+        // The level files and the old save stay; so does the game, and its
+        // recording goes on without the end record.
+        if (recording) {
+          g.core.DemoMode = 1;
+          UnwriteDemoCommand(g, 1);
+        }
+        // The answer is used up: the next key is a command again.
+        g.core.InputState = kInputIdle;
         out.saveFailed = true;
         out.cancelled = true;
         return out;
@@ -163,6 +174,9 @@ void MainUnload(Game& g) {
     if (!save.empty()) DeleteQuietly(g, save, stuck);
   }
   DeleteLevelFiles(g);
+  // The recording, if one runs, is finished with the program.
+  CloseDemoFile(g);
+  g.core.DemoIn.Close();
   // The affix records the tables were built from.
   g.records.affixBytes.clear();
   if (g.folder.Exists("Texts.dat")) {

@@ -99,8 +99,6 @@ std::shared_ptr<StartForm> CreateStartForm(Game& g) {
   s->Command3 = &f.AddButton({kRightLeft, kButtonRow, kRightWidth, 32});
   s->Command3->SetCaption("Посмотреть демку");
 
-  // Recording a game is not in this version.
-  s->DemoFlag->SetEnabled(false);
   f.SetDefaultButton(s->Command1);
 
   StartForm* raw = s.get();

@@ -98,6 +98,10 @@ TEST(SaveFile, TheImageIsTheFileWrittenAndComesBackByteForByte) {
   EXPECT_EQ(n.core.UniqueStatus[52], 1);
   EXPECT_EQ(n.core.KillCounts[108], 32767);
   EXPECT_EQ(n.core.GlobalEvents.UBound(), 1);
+  // The saved recording byte (3) was checked, not taken: a loaded game starts
+  // unrecorded.  Every other byte comes back.
+  EXPECT_EQ(n.core.DemoMode, 0);
+  n.core.DemoMode = 3;
   // The level files came back under their names, and the level in memory
   // is entered from them.
   for (const char* name : {"Lev1_99", "Lev10_2", "Lev2_3"}) EXPECT_TRUE(n.folder.Exists(LevelFilePath(name))) << name;

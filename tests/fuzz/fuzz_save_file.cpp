@@ -74,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t head = 2 * kItemKindCount + player.Size() + 1 + 2 + 2 + 2 * 100 + 2 +
                            24 * g.core.GlobalEvents.items.size() + 2 * 108 + 52 + 52 + 50 + 2 * 10;
   FUZZ_CHECK(again->size() >= head, "the save written again is shorter than its head");
-  FUZZ_CHECK(fuzz::SameAsRead(again->substr(0, head), input), "the head saved again differs from the one read");
+  // The recording byte is checked but never taken: the loaded game is
+  // unrecorded, and saves 0 there.
+  const std::size_t demoMode = 2 * kItemKindCount + player.Size();
+  FUZZ_CHECK((*again)[demoMode] == 0, "a loaded game saved again holds a recording mode");
+  FUZZ_CHECK(fuzz::SameAsRead(again->substr(0, head), input, demoMode), "the head saved again differs from the one read");
   const Levels read = PackedLevels(input, head);
   FUZZ_CHECK(PackedLevels(*again, head) == read, "the levels saved again differ from those read");
 

@@ -170,7 +170,8 @@ TEST_F(GameStartTest, TheStartScreenOffersEveryChoiceAndShowsTheLastOnes) {
       {s.Label3, "Имя"}, {s.Label6, "Пол"}, {s.Label2, "Раса"}, {s.Label1, "Класс"}, {s.Label4, "Ближний бой"}};
   for (const auto& [label, text] : captions) EXPECT_EQ(label->Caption(), text);
   EXPECT_EQ(s.DemoFlag->Caption(), "Записать демку");
-  EXPECT_FALSE(s.DemoFlag->Enabled());
+  EXPECT_TRUE(s.DemoFlag->Enabled());
+  EXPECT_FALSE(s.DemoFlag->Checked());
   EXPECT_EQ(s.Command1->Caption(), "Новый Персонаж");
   EXPECT_EQ(s.Command2->Caption(), "Загрузить Игру");
   EXPECT_EQ(s.Command3->Caption(), "Посмотреть демку");
@@ -595,7 +596,8 @@ TEST_F(GameStartTest, LoadingAndWatchingNeedAnEntryChosen) {
   } cases[] = {
       {"load, nothing chosen", s.Command2, nullptr, "Не выбран файл!"},
       {"watch, nothing chosen", s.Command3, nullptr, "Не выбран файл!"},
-      {"watch a recording", s.Command3, s.DemoList, "Просмотр записей появится в следующей версии."},
+      {"watch a recording that is no recording", s.Command3, s.DemoList,
+       "Эту демку нельзя посмотреть: файл повреждён."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

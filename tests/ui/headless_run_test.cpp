@@ -42,6 +42,12 @@ TEST(HeadlessRunArgs, BadArgumentsAreNamed) {
       {"--seed 12a s.txt", "Зерно — целое число от -2147483648 до 2147483647: 12a"},
       {"s.txt --dump", "Параметру --dump не хватает значения"},
       {"s.txt folder third", "Лишний параметр: third"},
+      {"--replay A --load B s.txt", "--replay нельзя указывать вместе с --new или --load"},
+      {"--new 1,1,A --replay B s.txt", "--replay нельзя указывать вместе с --new или --load"},
+      {"--record s.txt", "--record указывается только вместе с --new или --load"},
+      {"--replay A --record s.txt", "--record указывается только вместе с --new или --load"},
+      {"--new 1,1,A --record --record s.txt", "Параметр --record указан дважды"},
+      {"s.txt --replay", "Параметру --replay не хватает значения"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -107,7 +107,11 @@ TEST_F(MainFormTest, TheCloseCommandAsksOnlyDuringAPlayedGame) {
     gg.core.InputState = c.input;
     gg.core.DeathCause = 7;
     gg.player.Name = c.playerName;
+    // The save holds the recording as it stands after the close: one that
+    // stops with the save is saved stopped.
+    gg.core.DemoMode = c.demoAfter;
     const auto image = SaveImage(gg);
+    gg.core.DemoMode = c.demo;
     t.fe.PushClose();
     t.fe.PushKey(c.key);
     RunMainWindow(gg);
