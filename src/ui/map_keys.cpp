@@ -193,7 +193,7 @@ void SaveAndQuit(Press& k) {
   if (SaveRunningGame(g) != SaveResult::Saved) {
     // The game goes on, and so does its recording, without the end code.
     if (recording) {
-      g.core.DemoChannel.pop_back();
+      UnwriteDemoCommand(g, 1);
       g.core.DemoMode = 1;
     }
     return;

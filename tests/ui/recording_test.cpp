@@ -257,23 +257,34 @@ TEST_F(RecordingTest, TheEndRecordComesWithEveryWayOutButTheGamesEnd) {
   }
 }
 
-TEST_F(RecordingTest, ACloseWhoseSaveFailsTakesItsEndRecordBackAndTheRecordingGoesOn) {
-  Session run(dir.path());
-  Game& g = run.g();
-  run.NewGame("Тоша", true);
-  ASSERT_EQ(g.ui.GameRunning, -1) << run.LastBox();
-  g.folder.SetWriteFault([](std::string_view name) { return name.find(".sav") != std::string_view::npos; });
-  run.fe.PushClose();
-  run.fe.PushKey(kKeyY);
-  run.Pump();
-  EXPECT_FALSE(g.ui.Unloaded);
-  EXPECT_EQ(g.core.DemoMode, 1);
-  const Bytes file = ReadBytes(At("Demo/Тоша.uho"));
-  EXPECT_EQ(std::count(file.begin() + kNewGameHeaderSize, file.end(), kDemoEndRecord), 0);
-  EXPECT_EQ(Bytes(file.begin() + kNewGameHeaderSize, file.end()), g.core.DemoChannel);
-  // Records go on after it: the next key is a command again.
-  run.Keys({kHome});
-  EXPECT_EQ(ReadBytes(At("Demo/Тоша.uho")).size(), file.size() + 3);
+TEST_F(RecordingTest, ASaveThatFailsTakesItsEndRecordBackAndTheRecordingGoesOn) {
+  // The window's close and the Save key alike.
+  const struct {
+    const char* name;
+    bool close;
+    std::vector<int> keys;
+  } cases[] = {{"close, yes", true, {kKeyY}}, {"save and quit, yes", false, {500 + kKeyS, kKeyY}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir d;
+    Session run(d.path());
+    Game& g = run.g();
+    run.NewGame("Тоша", true);
+    ASSERT_EQ(g.ui.GameRunning, -1) << run.LastBox();
+    g.folder.SetWriteFault([](std::string_view name) { return name.find(".sav") != std::string_view::npos; });
+    if (c.close) run.fe.PushClose();
+    for (int k : c.keys) run.fe.PushKey(k % 500, k / 500);
+    run.Pump();
+    EXPECT_FALSE(g.ui.Unloaded);
+    EXPECT_EQ(g.core.DemoMode, 1);
+    const Bytes file = ReadBytes(d.path() / "Demo" / "Тоша.uho");
+    ASSERT_GE(file.size(), kNewGameHeaderSize);
+    EXPECT_EQ(std::count(file.begin() + kNewGameHeaderSize, file.end(), kDemoEndRecord), 0);
+    EXPECT_EQ(Bytes(file.begin() + kNewGameHeaderSize, file.end()), g.core.DemoChannel);
+    // Records go on after it: the next key is a command again.
+    run.Keys({kHome});
+    EXPECT_EQ(ReadBytes(d.path() / "Demo" / "Тоша.uho").size(), file.size() + 3);
+  }
 }
 
 TEST_F(RecordingTest, ARecordingThatCannotBeWrittenStopsAndTheGameGoesOn) {
