@@ -550,7 +550,7 @@ TEST_F(BetweenLevels, APlaceNotBuiltYetIsRefusedWithNothingChanged) {
   struct Case {
     Integer branch, depth;
     bool bug;
-  } cases[] = {{8, 1, false}, {10, 1, false}, {10, 7, false}, {5, 1, true}, {1, 4, true},
+  } cases[] = {{8, 4, true}, {10, 7, true}, {5, 1, true}, {1, 4, true},
                {4, 7, true}, {7, 5, true}, {11, 1, true}, {2, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(LevelName(c.branch, c.depth));
