@@ -349,6 +349,23 @@ TEST_F(MazePassTest, PassRoomLevelsHoldTheirPiecesAndStairs) {
   }
 }
 
+// A level whose drawn map cannot be read is not built: the walk there is
+// refused and the player stays on the world map as it was.
+TEST_F(MazePassTest, NoMapNoLevel) {
+  g.rng.Seed(5);
+  ASSERT_TRUE(ChangeLevel(g, 1, 99, 29, 11, 0));
+  const auto size = std::make_pair(int{w.MapMaxX}, int{w.MapMaxY});
+  ASSERT_TRUE(g.folder.Delete("Places.dat"));
+  for (const auto& [branch, depth] : std::vector<std::pair<Integer, Integer>>{{8, 1}, {10, 3}, {10, 5}}) {
+    SCOPED_TRACE(testing::Message() << branch << "/" << depth);
+    EXPECT_FALSE(ChangeLevel(g, branch, depth, 0, 0, 0));
+    EXPECT_EQ(std::make_pair(int{w.CurBranch}, int{w.CurDepth}), std::make_pair(1, 99));
+    EXPECT_EQ(std::make_pair(int{w.MapMaxX}, int{w.MapMaxY}), size);
+    EXPECT_EQ(std::make_pair(int{g.player.X}, int{g.player.Y}), std::make_pair(29, 11));
+    EXPECT_EQ(w.Cell(29, 11).Feature, -5);
+  }
+}
+
 // Levels past the branches' ends are not built.
 TEST_F(MazePassTest, DepthsPastTheEndAreNotBuilt) {
   for (const auto& [branch, depth] : std::vector<std::pair<Integer, Integer>>{{8, 0}, {8, 4}, {10, 0}, {10, 7}}) {

@@ -121,7 +121,7 @@ TEST_F(Transitions, GenLevelSetsTheDefaultsEvenWhereNothingIsBuiltYet) {
   g.world.StairSlots[2].Feature = 12;
   g.world.MonsterLevel = 6;
   g.world.TrapDensity = 3;
-  EXPECT_FALSE(GenLevel(g, 8, 1));
+  EXPECT_FALSE(GenLevel(g, 8, 4));
   EXPECT_EQ(g.world.MonsterLevel, 1);
   EXPECT_EQ(g.world.LevelMonTypes.UBound(), 0);
   EXPECT_EQ(g.world.StairSlots[2].Feature, 0);
