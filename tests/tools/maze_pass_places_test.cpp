@@ -66,9 +66,12 @@ TEST(MazePassPlaces, TheMapsKeepTheirFixedCellsAndTheMazeItsRim) {
   } cases[] = {
       {"14-maze-house.txt", "as drawn", 0, 0, '#', ""},
       {"14-maze-house.txt", "a rim door walled", 30, 6, 'X', ""},
-      {"14-maze-house.txt", "maze floor on the rim", 7, 20, 'o', "cell (7, 20), the maze's rim: must be a wall or a door"},
-      {"14-maze-house.txt", "house floor in a rim door", 41, 24, '.', "cell (41, 24), the maze's rim: must be a wall or a door"},
-      {"14-maze-house.txt", "the rim's corner open", 41, 42, 'o', "cell (41, 42), the maze's rim: must be a wall or a door"},
+      {"14-maze-house.txt", "maze floor on the rim", 7, 20, 'o', "cell (7, 20), the maze's rim: must be a wall or a closed door"},
+      {"14-maze-house.txt", "house floor in a rim door", 41, 24, '.', "cell (41, 24), the maze's rim: must be a wall or a closed door"},
+      {"14-maze-house.txt", "an open door in the rim", 30, 6, '+', "cell (30, 6), the maze's rim: must be a wall or a closed door"},
+      {"14-maze-house.txt", "the rim's corner open", 41, 42, 'o', "cell (41, 42), the maze's rim: must be a wall or a closed door"},
+      {"14-maze-house.txt", "a closed door in the rim", 7, 30, 'D', ""},
+      {"14-maze-house.txt", "the way to a door walled", 42, 24, 'W', "cell (42, 24), before the maze's east door: must be open"},
       {"14-maze-house.txt", "the stairs gone", 58, 42, '.', "cell (58, 42), the stairs down into the cellar: feature must be 14"},
       {"14-maze-house.txt", "the other rim door walled", 41, 24, 'X', ""},
       {"14-maze-house.txt", "the house shut off the yard", 5, 23, 'W', "cannot be reached on foot from (1, 25)"},
@@ -94,14 +97,19 @@ TEST(MazePassPlaces, TheMapsKeepTheirFixedCellsAndTheMazeItsRim) {
   }
 }
 
-// With both rim doors walled the house cannot lead into the maze.
+// With both rim doors walled, or a door with the maze's wall behind it, the
+// house cannot lead into the maze.
 TEST(MazePassPlaces, AMazeWithoutADoorIsRefused) {
   MapSource m("14-maze-house.txt");
   ASSERT_GT(m.picture, 0u);
   m.At(30, 6) = 'X';
   m.At(41, 24) = 'X';
-  const std::string fault = FaultOf(m);
-  EXPECT_NE(fault.find("cell (8, 7): cannot be reached on foot from (1, 25)"), std::string::npos) << fault;
+  std::string fault = FaultOf(m);
+  EXPECT_NE(fault.find("map 14, the maze's rim: no closed door leads through it"), std::string::npos) << fault;
+  m.At(41, 24) = 'D';
+  m.At(40, 24) = 'X';
+  fault = FaultOf(m);
+  EXPECT_NE(fault.find("no closed door leads through it"), std::string::npos) << fault;
 }
 
 // A map 14 too small to hold the rim is refused, not read past its edge.

@@ -539,7 +539,7 @@ TEST_F(MazePassTest, GoldenHashes) {
     Integer branch, depth;
     std::uint64_t hash;
   } kinds[] = {
-      {kMaze, 1, 4584339331974942366ull},  {kMaze, 2, 6897484763545173043ull},
+      {kMaze, 1, 3038344358748925118ull},  {kMaze, 2, 6897484763545173043ull},
       {kMaze, 3, 10829769150051230801ull}, {kPass, 1, 11046477836602627467ull},
       {kPass, 6, 13799540012266204909ull}, {kPass, 3, 6338045018372527966ull},
       {kPass, 4, 2165665331347996245ull},  {kPass, 5, 17552351726109441431ull},

@@ -36,10 +36,11 @@ struct NearEntrance {
   const char* what;
 };
 
-// The maze builder repaints the inside of the maze house's rectangle and
-// floods patches of its floor with other floors, across every featureless
-// cell of the same floor.  A rim cell that is neither wall nor door would
-// let a patch run out of the maze over the house.
+// The maze builder repaints the inside of the maze house's rectangle, floods
+// patches of its floor with other floors across every featureless cell of
+// the same floor, and grows its wall lines over every cell without a solid
+// feature.  A rim cell that is neither wall nor closed door would let a
+// patch or a line run out of the maze over the house.
 struct SealedRect {
   int x1, y1, x2, y2;
   const char* what;
@@ -62,6 +63,7 @@ struct PlaceRules {
 constexpr Integer kEntrance = -5;
 constexpr Integer kSign = -6;
 constexpr Integer kEdgeExit = -4;
+constexpr Integer kClosedDoor = 1;
 
 // Map 3, the world map.  The new game starts on (4, 20); the search on
 // (37, 33) and the thicket quest's script on (21, 29) reopen the entrances
@@ -307,14 +309,18 @@ constexpr FixedCell kPassTopCells[] = {
 // Map 14: the maze house.
 // (its cells)
 // The arrival from the world map first (one step in from the last way out);
-// the maze fills the rectangle (7, 6)-(41, 42), which the house reaches
-// through the doors of its rim; the stairs down meet the first cellar's
-// second stairs up.
+// the stairs down meet the first cellar's second stairs up.  The maze fills
+// the rectangle (7, 6)-(41, 42); the house leads to the two closed doors of
+// its rim, which open on the maze.
 constexpr FixedCell kMazeHouseCells[] = {
     {1, 25, "the arrival from the world map"},
     {58, 42, "the stairs down into the cellar", kAny, 14, {802, 2, kAny, kAny}},
-    {8, 7, "inside the maze's rim"},
-    {40, 41, "inside the maze's rim"},
+    {42, 24, "before the maze's east door"},
+    {30, 5, "before the maze's north door"},
+};
+constexpr FixedCell kMazeCells[] = {
+    {40, 24, "inside the maze's east door"},
+    {30, 7, "inside the maze's north door"},
 };
 constexpr SealedRect kMazeRim{7, 6, 41, 42, "the maze's rim"};
 
@@ -345,6 +351,7 @@ const PlaceRules kRules[] = {
     {13, kPassTopCells, true, false, {}, {}},
 
     {14, kMazeHouseCells, true, true, {}, {}, &kMazeRim},
+    {14, kMazeCells, false, false, {}, {}},
 
 };
 
@@ -436,10 +443,21 @@ void CheckCells(const PlaceMap& m, const StringIds* strings) {
     }
 }
 
-// Closed, open and secret doors.
-bool IsDoor(Integer feature) { return feature == 1 || feature == 2 || feature == -1; }
+
+// A closed door with open ground on both sides, across the rim.
+bool DoorThrough(const PlaceMap& m, const SealedRect& s, const CellKindTables& kinds, int x, int y) {
+  if (m.At(x, y).feature != kClosedDoor) return false;
+  const int dx = x == s.x1 ? -1 : x == s.x2 ? 1 : 0;
+  const int dy = dx != 0 ? 0 : y == s.y1 ? -1 : 1;
+  for (int side : {-1, 1}) {
+    const int nx = x + side * dx, ny = y + side * dy;
+    if (!m.Contains(nx, ny) || !Open(m.At(nx, ny), kinds)) return false;
+  }
+  return true;
+}
 
 void CheckSealed(const PlaceMap& m, const SealedRect& s, const CellKindTables& kinds) {
+  bool door = false;
   for (int x = s.x1; x <= s.x2; ++x)
     for (int y = s.y1; y <= s.y2; ++y) {
       if (x != s.x1 && x != s.x2 && y != s.y1 && y != s.y2) continue;
@@ -447,9 +465,14 @@ void CheckSealed(const PlaceMap& m, const SealedRect& s, const CellKindTables& k
         throw Fault(m.file, m.mapLine, CellName(m, x, y) + ", " + s.what + ": the map has no such cell");
       }
       const PlaceCell& c = m.At(x, y);
-      if (IsDoor(c.feature) || kinds.terrain[c.terrain].Solidity == 3) continue;
-      throw Fault(m.file, c.line, CellName(m, x, y) + ", " + s.what + ": must be a wall or a door");
+      door = door || DoorThrough(m, s, kinds, x, y);
+      if (c.feature == kClosedDoor || kinds.terrain[c.terrain].Solidity == 3) continue;
+      throw Fault(m.file, c.line, CellName(m, x, y) + ", " + s.what + ": must be a wall or a closed door");
     }
+  if (!door) {
+    throw Fault(m.file, m.mapLine,
+                "map " + std::to_string(m.number) + ", " + s.what + ": no closed door leads through it");
+  }
 }
 
 void CheckRules(const PlaceMap& m, const PlaceRules& r, const CellKindTables& kinds) {
