@@ -3,6 +3,7 @@
 #include "effects/clouds.h"
 #include "effects/tomb_events.h"
 #include "effects/swamp_events.h"
+#include "effects/maze_events.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/messages.h"
@@ -97,6 +98,7 @@ void RegisterEventHandlers(Game& g) {
   g.effects.Events.Register("Electric", [&g](Integer a, Integer b, Integer c, Integer d) { Electric(g, a, b, c, d); });
   RegisterTombEvents(g);
   RegisterSwampEvents(g);
+  RegisterMazeEvents(g);
 }
 
 }  // namespace mv

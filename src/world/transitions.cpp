@@ -88,13 +88,13 @@ constexpr BuilderEntry kBuilders[] = {
     {7, 1, 4, GenThicket},
 
     // The maze house and its cellars.
-    {8, 1, kLastDepth, nullptr},  // GenMazeHouse
+    {8, 1, 3, GenMazeHouse},
 
     // The deep dungeon.
     {9, 1, kLastDepth, GenDeepDungeon},
 
     // The mountain pass.
-    {10, 1, kLastDepth, nullptr},  // GenMountainPass
+    {10, 1, 6, GenMountainPass},
 };
 
 const BuilderEntry* BuilderOf(Integer Branch, Integer Depth) {

@@ -121,7 +121,7 @@ TEST_F(Transitions, GenLevelSetsTheDefaultsEvenWhereNothingIsBuiltYet) {
   g.world.StairSlots[2].Feature = 12;
   g.world.MonsterLevel = 6;
   g.world.TrapDensity = 3;
-  EXPECT_FALSE(GenLevel(g, 8, 1));
+  EXPECT_FALSE(GenLevel(g, 8, 4));
   EXPECT_EQ(g.world.MonsterLevel, 1);
   EXPECT_EQ(g.world.LevelMonTypes.UBound(), 0);
   EXPECT_EQ(g.world.StairSlots[2].Feature, 0);
@@ -550,7 +550,7 @@ TEST_F(BetweenLevels, APlaceNotBuiltYetIsRefusedWithNothingChanged) {
   struct Case {
     Integer branch, depth;
     bool bug;
-  } cases[] = {{8, 1, false}, {10, 1, false}, {10, 7, false}, {5, 1, true}, {1, 4, true},
+  } cases[] = {{8, 4, true}, {10, 7, true}, {5, 1, true}, {1, 4, true},
                {4, 7, true}, {7, 5, true}, {11, 1, true}, {2, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(LevelName(c.branch, c.depth));

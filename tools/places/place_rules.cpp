@@ -36,6 +36,16 @@ struct NearEntrance {
   const char* what;
 };
 
+// The maze builder repaints the inside of the maze house's rectangle, floods
+// patches of its floor with other floors across every featureless cell of
+// the same floor, and grows its wall lines over every cell without a solid
+// feature.  A rim cell that is neither wall nor closed door would let a
+// patch or a line run out of the maze over the house.
+struct SealedRect {
+  int x1, y1, x2, y2;
+  const char* what;
+};
+
 struct PlaceRules {
   int map;
   std::span<const FixedCell> cells;
@@ -45,11 +55,15 @@ struct PlaceRules {
   bool solidBorder = false;
   std::span<const int> entrancesTo;  // levels the map must have an entrance to
   std::span<const NearEntrance> near;
+  // A rectangle whose rim is wall or door all round (see SealedRect).
+  const SealedRect* sealed = nullptr;
 };
+
 
 constexpr Integer kEntrance = -5;
 constexpr Integer kSign = -6;
 constexpr Integer kEdgeExit = -4;
+constexpr Integer kClosedDoor = 1;
 
 // Map 3, the world map.  The new game starts on (4, 20); the search on
 // (37, 33) and the thicket quest's script on (21, 29) reopen the entrances
@@ -273,12 +287,42 @@ constexpr FixedCell kRuinsCells[] = {
 
 // Map 12: the first pass piece.
 // (its cells)
+// Stamped into the bottom-left corner of the pass's third level: the wall
+// (11, 0) becomes its door into the rooms, and the way down the road on its
+// bottom row opens on the floor above it.
+constexpr FixedCell kPassGateCells[] = {
+    {11, 20, "above the way down the road"},
+    {11, 1, "inside the door (11, 0)"},
+};
 
 // Map 13: the second pass piece.
 // (its cells)
+// Stamped in the middle of the top of the pass's fifth level: its walls
+// (0, 15) and (19, 11) become doors, and the way up onto the last road on
+// its top row opens on the floor below it.
+constexpr FixedCell kPassTopCells[] = {
+    {10, 1, "below the way up the road"},
+    {1, 15, "inside the door (0, 15)"},
+    {18, 11, "inside the door (19, 11)"},
+};
 
 // Map 14: the maze house.
 // (its cells)
+// The arrival from the world map first (one step in from the last way out);
+// the stairs down meet the first cellar's second stairs up.  The maze fills
+// the rectangle (7, 6)-(41, 42); the house leads to the two closed doors of
+// its rim, which open on the maze.
+constexpr FixedCell kMazeHouseCells[] = {
+    {1, 25, "the arrival from the world map"},
+    {58, 42, "the stairs down into the cellar", kAny, 14, {802, 2, kAny, kAny}},
+    {42, 24, "before the maze's east door"},
+    {30, 5, "before the maze's north door"},
+};
+constexpr FixedCell kMazeCells[] = {
+    {40, 24, "inside the maze's east door"},
+    {30, 7, "inside the maze's north door"},
+};
+constexpr SealedRect kMazeRim{7, 6, 41, 42, "the maze's rim"};
 
 const PlaceRules kRules[] = {
     {3, kWorldCells, true, true, kWorldTargets, kWorldNear},
@@ -302,11 +346,12 @@ const PlaceRules kRules[] = {
 
     {11, kRuinsCells, true, true, {}, {}},
 
-    // map 12
+    {12, kPassGateCells, true, false, {}, {}},
 
-    // map 13
+    {13, kPassTopCells, true, false, {}, {}},
 
-    // map 14
+    {14, kMazeHouseCells, true, true, {}, {}, &kMazeRim},
+    {14, kMazeCells, false, false, {}, {}},
 
 };
 
@@ -398,8 +443,41 @@ void CheckCells(const PlaceMap& m, const StringIds* strings) {
     }
 }
 
+
+// A closed door with open ground on both sides, across the rim.
+bool DoorThrough(const PlaceMap& m, const SealedRect& s, const CellKindTables& kinds, int x, int y) {
+  if (m.At(x, y).feature != kClosedDoor) return false;
+  const int dx = x == s.x1 ? -1 : x == s.x2 ? 1 : 0;
+  const int dy = dx != 0 ? 0 : y == s.y1 ? -1 : 1;
+  for (int side : {-1, 1}) {
+    const int nx = x + side * dx, ny = y + side * dy;
+    if (!m.Contains(nx, ny) || !Open(m.At(nx, ny), kinds)) return false;
+  }
+  return true;
+}
+
+void CheckSealed(const PlaceMap& m, const SealedRect& s, const CellKindTables& kinds) {
+  bool door = false;
+  for (int x = s.x1; x <= s.x2; ++x)
+    for (int y = s.y1; y <= s.y2; ++y) {
+      if (x != s.x1 && x != s.x2 && y != s.y1 && y != s.y2) continue;
+      if (!m.Contains(x, y)) {
+        throw Fault(m.file, m.mapLine, CellName(m, x, y) + ", " + s.what + ": the map has no such cell");
+      }
+      const PlaceCell& c = m.At(x, y);
+      door = door || DoorThrough(m, s, kinds, x, y);
+      if (c.feature == kClosedDoor || kinds.terrain[c.terrain].Solidity == 3) continue;
+      throw Fault(m.file, c.line, CellName(m, x, y) + ", " + s.what + ": must be a wall or a closed door");
+    }
+  if (!door) {
+    throw Fault(m.file, m.mapLine,
+                "map " + std::to_string(m.number) + ", " + s.what + ": no closed door leads through it");
+  }
+}
+
 void CheckRules(const PlaceMap& m, const PlaceRules& r, const CellKindTables& kinds) {
   for (const FixedCell& f : r.cells) CheckFixedCell(m, f, kinds);
+  if (r.sealed != nullptr) CheckSealed(m, *r.sealed, kinds);
   if (r.solidBorder) {
     for (int x = 0; x < m.width; ++x)
       for (int y = 0; y < m.height; ++y) {
