@@ -152,6 +152,10 @@ class PictureBox : public Focusable {
   // The window system asks for the picture to be redrawn (exposed, resized);
   // the handler draws into Image().
   virtual void OnPaint(std::function<void()> h) = 0;
+  // Runs before the image is handed out (Image()), shown on the screen or
+  // resized: an owner that draws late makes its pixels here.  Image() called
+  // from inside the handler does not run it again.
+  virtual void OnBeforeShow(std::function<void()> h) = 0;
 };
 
 // One entry of a menu.

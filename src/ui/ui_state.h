@@ -149,6 +149,25 @@ struct UiState {
   std::string DebugName = kBuildDebugName;
   // Told each step of a game start as it begins.
   std::function<void(std::string_view step)> OnStartStep;
+
+  // ---- The map view's late painting ----
+  // DrawView and AnimateView note what they would paint; the pixels are
+  // made from the note only when the field or the back buffer is read or
+  // shown (ComposeView), so redraws nobody looks at cost no painting.
+  struct ViewNote {
+    bool Draw = false;     // a redraw not yet painted
+    bool Animate = false;  // animation ticks since it (or since the last painting)
+    Byte DrawPhase = 0;     // AnimPhase as the redraw found it
+    Byte AnimatePhase = 0;  // AnimPhase as the last tick found it
+    std::array<std::uint64_t, 17 * 17> Paint{};  // the cells' values at the redraw
+    std::vector<SpriteEntry> Layer1, Layer2, Effects;
+    IdList Ray;  // the ray as it stood, with the origin it is drawn from
+    Long RayColor = 0;
+    Integer Left = 0, Top = 0;
+  };
+  ViewNote PendingView;
+  long ViewCompositions = 0;                 // paintings made from a note
+  forms::PictureBox* ViewHookedField = nullptr;  // the field whose reads paint the note
 };
 
 }  // namespace mv

@@ -105,6 +105,8 @@ void DrawSprites(Game& g, const std::vector<SpriteEntry>& list) {
 // tiles of its cell; the sprites add kPaintCovered.
 constexpr std::uint64_t kPaintOffMap = std::uint64_t{1} << 63;
 constexpr std::uint64_t kPaintCovered = std::uint64_t{1} << 62;
+constexpr std::uint64_t kPaintPile = std::uint64_t{1} << 48;
+constexpr std::uint64_t kPaintShade = std::uint64_t{1} << 49;
 
 // The ray's lines are on the field only: the cells they cross are copied
 // afresh by the next redraw, as a covered cell is.  A line's pixels stay in
@@ -117,36 +119,42 @@ void MarkLineCells(std::array<std::uint64_t, kViewCells * kViewCells>& shown, in
       shown[static_cast<std::size_t>(c * kViewCells + r)] |= kPaintCovered;
 }
 
-// The ray through the cell centres, about three pixels wide, on the shown picture.
-void DrawRay(Game& g) {
+using PaintArray = std::array<std::uint64_t, kViewCells * kViewCells>;
+
+// The ray through the cell centres, about three pixels wide, on the shown
+// picture, as the note holds it.
+void DrawRay(Game& g, const UiState::ViewNote& note) {
   UiState& ui = g.ui;
   if (ui.Field == nullptr) return;
-  const IdList& ray = ui.RayPath;
+  const IdList& ray = note.Ray;
   constexpr std::array<std::array<int, 2>, 4> kOffsets{{{16, 16}, {15, 15}, {17, 17}, {15, 17}}};
-  const Pixel colour = PixelFromLong(ui.RayColor);
+  const Pixel colour = PixelFromLong(note.RayColor);
   Surface& screen = ui.Field->Image();
-  bool drawn = false;
   for (int i = 3; i + 1 <= ray.UBound(); i += 2) {
     for (const auto& o : kOffsets) {
-      auto px = [&](int x) { return (x - ui.ViewLeft) * kTilePixels + o[0]; };
-      auto py = [&](int y) { return (y - ui.ViewTop) * kTilePixels + o[1]; };
+      auto px = [&](int x) { return (x - note.Left) * kTilePixels + o[0]; };
+      auto py = [&](int y) { return (y - note.Top) * kTilePixels + o[1]; };
       const int x0 = px(ray[i - 2]), y0 = py(ray[i - 1]), x1 = px(ray[i]), y1 = py(ray[i + 1]);
       screen.DrawLine(x0, y0, x1, y1, colour);
       MarkLineCells(ui.ShownPaint, x0, y0, x1, y1);
     }
-    drawn = true;
   }
-  if (drawn) ui.Field->Refresh();
 }
+
+bool HasRay(const IdList& ray) { return ray.UBound() >= 4; }
 
 std::uint64_t CellPaint(const MapCell& cell) {
   auto bits = [](Integer v) { return std::uint64_t{static_cast<std::uint16_t>(v)}; };
   return bits(cell.SeenTerrain) | bits(cell.SeenFeature) << 16 | bits(cell.SeenItem) << 32 |
          std::uint64_t{(cell.Flags & kCellPileOfMany) != 0} << 48 | std::uint64_t{(cell.Flags & kCellOutOfView) != 0} << 49;
 }
+// The tiles back out of a cell's value.
+Integer PaintedTile(std::uint64_t paint, int shift) {
+  return static_cast<Integer>(static_cast<std::uint16_t>(paint >> shift));
+}
 
 // Marks the view cells a sprite's 32 x 32 pixels reach into.
-void MarkCovered(std::array<std::uint64_t, kViewCells * kViewCells>& paint, const std::vector<SpriteEntry>& list) {
+void MarkCovered(PaintArray& paint, const std::vector<SpriteEntry>& list) {
   auto cellOf = [](int pixel) { return pixel >= 0 ? pixel / kTilePixels : -1 - (-1 - pixel) / kTilePixels; };
   for (const SpriteEntry& e : list) {
     const int x = e.Pos / 100 * kTilePixels + e.DX, y = e.Pos % 100 * kTilePixels + e.DY;
@@ -156,21 +164,58 @@ void MarkCovered(std::array<std::uint64_t, kViewCells * kViewCells>& paint, cons
   }
 }
 
-// Draws the sprites over the back buffer and copies it to the field: whole,
-// or with the new values of the cells, only the cells that can differ from
-// what the field holds.
-void ShowView(Game& g, const std::array<std::uint64_t, kViewCells * kViewCells>* paint) {
+// Paints the back buffer's cells from their values: a cell whose value
+// stays and that no sprite covers, now or at the last painting, keeps its
+// pixels.
+void PaintCells(Game& g, const PaintArray& paint) {
   UiState& ui = g.ui;
-  if (ui.BackBufferDC.Empty()) return;  // no game has drawn its view yet
-  if (ui.AnimPhase == 2) {
-    DrawSprites(g, ui.SpriteLayer2);
-    DrawSprites(g, ui.SpriteLayer1);
-  } else {
-    DrawSprites(g, ui.SpriteLayer1);
-    DrawSprites(g, ui.SpriteLayer2);
+  Surface& back = ui.BackBufferDC;
+  const Surface& features = ui.FeatureSheetDC;
+  const bool keep = ui.BackValid && ui.BackPixels == back.Data();
+  for (int c = 0; c < kViewCells; ++c) {
+    for (int r = 0; r < kViewCells; ++r) {
+      const auto i = static_cast<std::size_t>(c * kViewCells + r);
+      const std::uint64_t v = paint[i];
+      if (keep && v == ui.BackPaint[i] && (v & kPaintCovered) == 0) continue;
+      const auto col = static_cast<Integer>(c), row = static_cast<Integer>(r);
+      if ((v & kPaintOffMap) != 0) {
+        back.FillRect(c * kTilePixels, r * kTilePixels, kTilePixels, kTilePixels, 0);
+        continue;
+      }
+      const Integer terrain = PaintedTile(v, 0), feature = PaintedTile(v, 16), item = PaintedTile(v, 32);
+      DrawTile(g, col, row, features, terrain, -1, 0, 0);
+      if (feature > 0) DrawTile(g, col, row, features, feature, static_cast<Integer>(feature + 1), 0, 0);
+      if (item >= 0) DrawTile(g, col, row, ui.ItemSheetDC, item, static_cast<Integer>(item + 1), 0, 0);
+      if ((v & kPaintPile) != 0) DrawTile(g, col, row, features, kTilePileOfMany, kTilePileOfMany + 1, 0, 0);
+      if ((v & kPaintShade) != 0) DrawTile(g, col, row, features, kTileBlack, kTileShadeMask, 0, 0);
+    }
   }
-  DrawSprites(g, ui.EffectSprites);
-  ui.AnimPhase = ui.AnimPhase == 2 ? 1 : 2;
+  ui.BackPaint = paint;
+  ui.BackValid = true;
+  ui.BackPixels = back.Data();
+}
+
+// Draws the noted sprites over the back buffer in the order of `phase` and
+// copies it to the field: whole, or with the new values of the cells, only
+// the cells that can differ from what the field holds.
+void ShowView(Game& g, Byte phase, const PaintArray* paint) {
+  UiState& ui = g.ui;
+  const UiState::ViewNote& note = ui.PendingView;
+  if (ui.BackBufferDC.Empty()) return;
+  if (phase == 2) {
+    DrawSprites(g, note.Layer2);
+    DrawSprites(g, note.Layer1);
+  } else {
+    DrawSprites(g, note.Layer1);
+    DrawSprites(g, note.Layer2);
+  }
+  DrawSprites(g, note.Effects);
+  // A tick's sprites can be others than the redraw's (queued since): the
+  // cells they reach are painted and copied anew by the next redraw.
+  auto markCovered = [&note](PaintArray& values) {
+    for (const auto* list : {&note.Layer1, &note.Layer2, &note.Effects}) MarkCovered(values, *list);
+  };
+  if (paint == nullptr) markCovered(ui.BackPaint);
   if (ui.Field == nullptr) return;
   Surface& field = ui.Field->Image();
   if (paint == nullptr || !ui.ShownValid || ui.ShownPixels != field.Data()) {
@@ -183,15 +228,24 @@ void ShowView(Game& g, const std::array<std::uint64_t, kViewCells * kViewCells>*
       field.Blit(ui.BackBufferDC, x, y, kTilePixels, kTilePixels, x, y);
     }
   }
-  // A copy on an animation tick keeps the values: its sprites are the
-  // covered cells' of the last redraw.
   if (paint != nullptr) {
     ui.ShownPaint = *paint;
     ui.ShownValid = true;
     ui.ShownPixels = field.Data();
+  } else {
+    markCovered(ui.ShownPaint);
   }
-  ui.Field->Refresh();
 }
+
+// Reads of the field paint what is noted first.
+void HookField(Game& g) {
+  UiState& ui = g.ui;
+  if (ui.Field == nullptr || ui.ViewHookedField == ui.Field) return;
+  ui.Field->OnBeforeShow([&g] { ComposeView(g); });
+  ui.ViewHookedField = ui.Field;
+}
+
+Byte NextPhase(Byte phase) { return phase == 2 ? 1 : 2; }
 
 }  // namespace
 
@@ -204,6 +258,7 @@ std::optional<Surface> LoadBitmapDC(Game& g, const std::string& file) {
 
 bool LoadTileSheets(Game& g) {
   UiState& ui = g.ui;
+  ComposeView(g);  // what is noted is painted with the sheets it was noted with
   struct Sheet {
     const char* file;
     Surface* into;
@@ -230,6 +285,7 @@ bool LoadTileSheets(Game& g) {
 
 void FreeTileSheets(Game& g) {
   UiState& ui = g.ui;
+  ComposeView(g);
   ui.FeatureSheetDC = Surface();
   ui.ItemSheetDC = Surface();
   ui.MonsterSheetDC = Surface();
@@ -248,6 +304,7 @@ void DrawTileAt(Surface& dest, const Surface& sheet, Integer tile, Integer maskT
 
 void DrawView(Game& g, Integer left, Integer top) {
   UiState& ui = g.ui;
+  UiState::ViewNote& note = ui.PendingView;
   const WorldState& w = g.world;
   ++ui.DrawCount;
   ui.ViewLeft = left;
@@ -266,11 +323,9 @@ void DrawView(Game& g, Integer left, Integer top) {
   ui.ViewTop = clamp(ui.ViewTop, w.MapMaxY);
 
   if (ui.BackBufferDC.Empty()) ui.BackBufferDC = Surface(kViewPixels, kViewPixels);
-  Surface& back = ui.BackBufferDC;
-  const Surface& features = ui.FeatureSheetDC;
   // The sprites first: a cell is painted anew when its tiles changed or a
-  // sprite covers it, now or at the last redraw.
-  std::array<std::uint64_t, kViewCells * kViewCells> paint{};
+  // sprite covers it, now or at the last painting.
+  PaintArray& paint = note.Paint;
   for (int c = 0; c < kViewCells; ++c) {
     for (int r = 0; r < kViewCells; ++r) {
       const int x = ui.ViewLeft + c, y = ui.ViewTop + r;
@@ -290,32 +345,67 @@ void DrawView(Game& g, Integer left, Integer top) {
   }
   for (const auto* list : {&ui.SpriteLayer1, &ui.SpriteLayer2, &ui.EffectSprites}) MarkCovered(paint, *list);
 
-  const bool keep = ui.BackValid && ui.BackPixels == back.Data();
-  for (int c = 0; c < kViewCells; ++c) {
-    for (int r = 0; r < kViewCells; ++r) {
-      const auto i = static_cast<std::size_t>(c * kViewCells + r);
-      if (keep && paint[i] == ui.BackPaint[i] && (paint[i] & kPaintCovered) == 0) continue;
-      const int x = ui.ViewLeft + c, y = ui.ViewTop + r;
-      const auto col = static_cast<Integer>(c), row = static_cast<Integer>(r);
-      if (!w.OnMap(x, y)) {
-        back.FillRect(c * kTilePixels, r * kTilePixels, kTilePixels, kTilePixels, 0);
-        continue;
-      }
-      const MapCell& cell = w.Cell(x, y);
-      DrawTile(g, col, row, features, cell.SeenTerrain, -1, 0, 0);
-      if (cell.SeenFeature > 0) DrawTile(g, col, row, features, cell.SeenFeature, cell.SeenFeature + 1, 0, 0);
-      if (cell.SeenItem >= 0) DrawTile(g, col, row, ui.ItemSheetDC, cell.SeenItem, cell.SeenItem + 1, 0, 0);
-      if ((cell.Flags & kCellPileOfMany) != 0) DrawTile(g, col, row, features, kTilePileOfMany, kTilePileOfMany + 1, 0, 0);
-      if ((cell.Flags & kCellOutOfView) != 0) DrawTile(g, col, row, features, kTileBlack, kTileShadeMask, 0, 0);
-    }
+  // The note replaces any earlier one nobody looked at: the cell values
+  // the last painting left describe the pixels, so this one alone paints
+  // the same picture.
+  note.Layer1 = ui.SpriteLayer1;
+  note.Layer2 = ui.SpriteLayer2;
+  note.Effects = ui.EffectSprites;
+  note.DrawPhase = ui.AnimPhase;
+  ui.AnimPhase = NextPhase(ui.AnimPhase);
+  note.Left = ui.ViewLeft;
+  note.Top = ui.ViewTop;
+  note.RayColor = ui.RayColor;
+  const bool ray = ui.Field != nullptr && HasRay(ui.RayPath);
+  if (ray) {
+    note.Ray.items = ui.RayPath.items;
+  } else {
+    note.Ray.Reset();
   }
-  ui.BackPaint = paint;
-  ui.BackValid = true;
-  ui.BackPixels = back.Data();
-  ShowView(g, &paint);
-  DrawRay(g);
+  note.Draw = true;
+  note.Animate = false;
+  HookField(g);
+  if (ui.Field != nullptr) {
+    ui.Field->Refresh();
+    if (ray) ui.Field->Refresh();
+  }
 }
 
-void AnimateView(Game& g) { ShowView(g, nullptr); }
+void AnimateView(Game& g) {
+  UiState& ui = g.ui;
+  UiState::ViewNote& note = ui.PendingView;
+  if (ui.BackBufferDC.Empty()) return;  // no game has drawn its view yet
+  // Ticks with the same sprites leave the picture of the last one alone
+  // (each sprite's pixels are set by the last one drawn there); sprites
+  // queued since the redraw need what is noted painted first.
+  if (note.Layer1 != ui.SpriteLayer1 || note.Layer2 != ui.SpriteLayer2 || note.Effects != ui.EffectSprites) {
+    ComposeView(g);
+    note.Layer1 = ui.SpriteLayer1;
+    note.Layer2 = ui.SpriteLayer2;
+    note.Effects = ui.EffectSprites;
+  }
+  note.AnimatePhase = ui.AnimPhase;
+  ui.AnimPhase = NextPhase(ui.AnimPhase);
+  note.Animate = true;
+  HookField(g);
+  if (ui.Field != nullptr) ui.Field->Refresh();
+}
+
+void ComposeView(Game& g) {
+  UiState& ui = g.ui;
+  UiState::ViewNote& note = ui.PendingView;
+  if (!note.Draw && !note.Animate) return;
+  const bool draw = note.Draw, animate = note.Animate;
+  note.Draw = note.Animate = false;  // the field's reads below paint nothing again
+  ++ui.ViewCompositions;
+  if (ui.BackBufferDC.Empty()) return;
+  if (draw) {
+    PaintCells(g, note.Paint);
+    ShowView(g, note.DrawPhase, &note.Paint);
+    // A tick after the redraw copies the back buffer over the ray.
+    if (!animate) DrawRay(g, note);
+  }
+  if (animate) ShowView(g, note.AnimatePhase, nullptr);
+}
 
 }  // namespace mv

@@ -4,6 +4,11 @@
 // sprites over it.  DrawView paints the cells and queues the sprites;
 // AnimateView paints the sprites and shows the buffer, and runs again on
 // every Animator tick so that the two creature layers take turns on top.
+//
+// Both only note what they paint and make every other change at once; the
+// pixels are painted from the note when the field's image is read or shown
+// (its OnBeforeShow) or ComposeView runs, so a game nobody watches (a
+// replay) skips the painting and a reader sees what painting at once gives.
 #include <optional>
 #include <string>
 
@@ -59,5 +64,11 @@ void DrawView(Game& g, Integer left, Integer top);
 // Draws the sprite lists over the back buffer, puts the other creature layer
 // on top next time, and shows the buffer in the map area.
 void AnimateView(Game& g);
+
+// Paints what DrawView and AnimateView noted since the last painting (only
+// the last redraw and the ticks after it matter) into the back buffer and
+// the field.  Reading the back buffer directly needs this first; the field's
+// reads run it themselves.
+void ComposeView(Game& g);
 
 }  // namespace mv

@@ -461,10 +461,14 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
     Attach();
   }
   void SetBounds(forms::Rect r) override {
+    BeforeShow();
     FocusableImpl::SetBounds(r);
     image_.Resize(r.width, r.height);
   }
-  Surface& Image() override { return image_; }
+  Surface& Image() override {
+    BeforeShow();
+    return image_;
+  }
   void Refresh() override {
     // Inside the owner's paint the picture is shown right after it: asking
     // for another repaint then would repaint for ever.
@@ -473,9 +477,18 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
     area_.queue_draw();
   }
   void OnPaint(std::function<void()> h) override { on_paint_ = std::move(h); }
+  void OnBeforeShow(std::function<void()> h) override { before_show_ = std::move(h); }
 
  private:
+  void BeforeShow() {
+    if (!before_show_ || in_before_show_) return;
+    in_before_show_ = true;
+    before_show_();
+    in_before_show_ = false;
+  }
+  // After the owner's paint: what it drew late is made before it shows.
   void Draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+    BeforeShow();
     if (image_.Empty()) return;
     const int stride = Cairo::ImageSurface::format_stride_for_width(Cairo::FORMAT_RGB24,
                                                                     image_.Width());
@@ -491,7 +504,9 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
   Surface image_;
   bool refresh_pending_ = false;
   bool painting_ = false;
+  bool in_before_show_ = false;
   std::function<void()> on_paint_;
+  std::function<void()> before_show_;
 };
 
 // A control that is a single widget placed on the form, neither a focus

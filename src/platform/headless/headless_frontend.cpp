@@ -69,7 +69,15 @@ PictureBox::PictureBox(Form& owner, forms::Rect r)
 
 PictureBox::~PictureBox() = default;
 
+void PictureBox::BeforeShow() {
+  if (!before_show_ || in_before_show_) return;
+  in_before_show_ = true;
+  before_show_();
+  in_before_show_ = false;
+}
+
 void PictureBox::SetBounds(forms::Rect r) {
+  BeforeShow();
   bounds_ = r;
   image_->Resize(r.width, r.height);
 }

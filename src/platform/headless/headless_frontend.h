@@ -154,9 +154,13 @@ class PictureBox : public FocusableControl<forms::PictureBox> {
   PictureBox(Form& owner, forms::Rect r);
   ~PictureBox() override;
   void SetBounds(forms::Rect r) override;
-  Surface& Image() override { return *image_; }
+  Surface& Image() override {
+    BeforeShow();
+    return *image_;
+  }
   void Refresh() override { ++refreshes_; }
   void OnPaint(std::function<void()> h) override { on_paint_ = std::move(h); }
+  void OnBeforeShow(std::function<void()> h) override { before_show_ = std::move(h); }
 
   // The window system asks for a repaint.
   void Expose() {
@@ -165,9 +169,13 @@ class PictureBox : public FocusableControl<forms::PictureBox> {
   int Refreshes() const { return refreshes_; }
 
  private:
+  void BeforeShow();
+
   std::unique_ptr<Surface> image_;
   int refreshes_ = 0;
   std::function<void()> on_paint_;
+  std::function<void()> before_show_;
+  bool in_before_show_ = false;
 };
 
 // The plain state every control of this front end keeps.
