@@ -149,6 +149,10 @@ struct UiState {
   std::string DebugName = kBuildDebugName;
   // Told each step of a game start as it begins.
   std::function<void(std::string_view step)> OnStartStep;
+  // ---- The replay ----
+  // True while PlayDemo runs: a Space during one of its pauses only toggles
+  // DemoPause, so that one loop reads the recording.
+  bool DemoPlaying = false;
 };
 
 }  // namespace mv
