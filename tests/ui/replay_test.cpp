@@ -317,6 +317,28 @@ TEST_F(ReplayTest, TopLevelAnswersLeaveNothingPending) {
   }
 }
 
+TEST_F(ReplayTest, APromptsQuestionGoesOnceItIsAnsweredAsNoReplayShowsIt) {
+  const struct {
+    const char* name;
+    int opener, shift;
+  } cases[] = {
+      {"open", 79, 0},
+      {"kick", 75, 0},
+      {"chat", 67, kShift},
+      {"shoot", 84, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Neighbours w;
+    w.g.core.DemoMode = 1;
+    w.fe.PushKey(c.opener, c.shift);
+    w.fe.PushKey(38);  // up: the door, or the cursor for the shot
+    w.fe.PushKey(27);  // the shot's cancel; for the others a key of the map
+    while (w.fe.PendingEvents() > 0) w.fe.PumpEvents();
+    EXPECT_FALSE(w.Says("В каком направлении?")) << w.Text();
+  }
+}
+
 // ---- Damaged recordings ---------------------------------------------------------
 
 TEST_F(ReplayTest, ADamagedRecordStopsTheReplayAndTheGameGoesOn) {
