@@ -1,29 +1,43 @@
 #include "core/answers.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "core/game.h"
 #include "core/geometry.h"
 #include "core/messages.h"
-#include "ui/view.h"
 
 namespace mv {
 
 namespace {
 
-// Int(DemoSpeed * base) as a pause: never negative, never past a Long.
-Long ReplayPause(Single speed, double base) {
-  const double ms = std::floor(static_cast<double>(speed) * base);
-  if (!(ms > 0)) return 0;
-  if (ms >= static_cast<double>(std::numeric_limits<Long>::max())) return std::numeric_limits<Long>::max();
-  return static_cast<Long>(ms);
+constexpr Byte kRecordYes = 3;
+constexpr Byte kRecordNo = 4;
+constexpr Byte kRecordTyped = 6;
+
+// Milliseconds since midnight: the generator's seed once a replay is over.
+Long TimeOfDaySeed() {
+  using namespace std::chrono;
+  const auto now = system_clock::now().time_since_epoch();
+  return static_cast<Long>(duration_cast<milliseconds>(now).count() % (24LL * 60 * 60 * 1000));
 }
 
-// The replay's answer: the recorded code would be read here.  Until the
-// recording reader exists there is no code to read, which the replay treats
-// as a code it does not know.  False when the replay stopped during the
-// reading pause: the question is then the viewer's to answer.
+// The replay stopped while a question waits: the question becomes the
+// viewer's, so it keeps waiting (a message the stop printed may have paged
+// the field through a prompt of its own).
+bool StopAtQuestion(Game& g, const std::string& message) {
+  EndReplay(g, message);
+  if (g.core.InputState != kInputGameOver) g.core.InputState = kInputWaiting;
+  return false;
+}
+
+// The replay's answer: read from the recording after a pause to read the
+// question.  The field keeps its text, as in play, where the question stays
+// on screen until the next command; the more-prompt pages it after its wait.
+// False when the replay is over once the pause has passed (stopped by the
+// viewer, or the recording ran out or is damaged here): the question is
+// then the viewer's to answer.
 bool ReplayAnswer(Game& g) {
   forms::RichTextBox* field = g.ui.MsgField;
   const double shown = field != nullptr ? static_cast<double>(field->Length()) : 0.0;
@@ -36,13 +50,53 @@ bool ReplayAnswer(Game& g) {
     return true;
   }
   if (g.core.DemoMode != 2) return false;
-  if (field != nullptr) field->Clear();
-  ShowMessage(g, "|rОШИБКА!", 0);
-  g.core.InputState = kInputIdle;
+  DemoReader& in = g.core.DemoIn;
+  Byte code = 0;
+  if (!in.ReadByte(code)) return StopAtQuestion(g, kReplayEnded);
+  if (code == kRecordYes) {
+    g.core.InputState = kInputYes;
+  } else if (code == kRecordNo) {
+    g.core.InputState = kInputIdle;
+  } else if (code == kRecordTyped) {
+    Integer n = 0;
+    std::string answer;
+    if (!in.ReadInt(n)) return StopAtQuestion(g, kReplayEnded);
+    if (n < 0) return StopAtQuestion(g, kReplayDamaged + std::to_string(code));
+    if (!in.ReadText(static_cast<std::size_t>(n), answer)) return StopAtQuestion(g, kReplayEnded);
+    g.window->TypeAnswer(answer);
+    g.core.InputState = kInputIdle;
+    Delay(g, ReplayPause(g.core.DemoSpeed, 10.0 * n + 1000.0));
+    if (g.frontend.Quitting()) return true;
+    // Stopped while the answer was shown: the viewer may still change it.
+    if (g.core.DemoMode != 2) {
+      if (g.core.InputState != kInputGameOver) g.core.InputState = kInputWaiting;
+      return false;
+    }
+    g.window->EnterAnswer();
+  } else {
+    ShowMessage(g, "|rОШИБКА!", 0);
+    g.core.InputState = kInputIdle;
+  }
   return true;
 }
 
 }  // namespace
+
+Long ReplayPause(Single speed, double base) {
+  const double ms = std::floor(static_cast<double>(speed) * base);
+  if (!(ms > 0)) return 0;
+  if (ms >= static_cast<double>(std::numeric_limits<Long>::max())) return std::numeric_limits<Long>::max();
+  return static_cast<Long>(ms);
+}
+
+void EndReplay(Game& g, const std::string& message) {
+  ShowMessage(g, message, 0);
+  g.rng.Seed(TimeOfDaySeed());
+  if (g.ui.Kabzda != nullptr) g.ui.Kabzda->SetCaption("");
+  g.core.DemoMode = 3;
+  g.core.DemoIn.Close();
+  if (g.core.InputState < kInputGameOver) g.core.InputState = kInputIdle;
+}
 
 void WaitAnswer(Game& g) {
   if (g.core.InputState == kInputGameOver) return;
@@ -52,7 +106,7 @@ void WaitAnswer(Game& g) {
   PlayerData& p = g.player;
   FadeDisk(g, p.X, p.Y, p.LOS());
   UpdateFOV(g, p.X, p.Y, p.LOS());
-  DrawView(g, static_cast<Integer>(p.X - 8), static_cast<Integer>(p.Y - 8));
+  g.window->DrawView(static_cast<Integer>(p.X - 8), static_cast<Integer>(p.Y - 8));
 
   if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
   while (g.core.InputState == kInputWaiting) {

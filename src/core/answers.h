@@ -22,4 +22,18 @@ enum class Reply { Yes, No, NoAnswer };
 // the question is always asked) and says how it ended.
 Reply AskYesNo(Game& g, const std::string& question, Long flags = 0);
 
+// A replay's pause: Int(DemoSpeed x base) milliseconds, never negative and
+// never past a Long.
+Long ReplayPause(Single speed, double base);
+
+// Ends the replay of a recording: prints the message (flags 0), re-seeds the
+// generator from the time of day, clears the speed caption, sets DemoMode 3
+// and closes the recording; a game that is over stays over, any other answer
+// state goes back to idle.  The game goes on as the viewer's own.
+void EndReplay(Game& g, const std::string& message);
+
+// The texts the replay ends with.
+inline constexpr const char* kReplayEnded = "Демка закончилась.";
+inline constexpr const char* kReplayDamaged = "|rОшибка в демке! |qОстанов ";
+
 }  // namespace mv

@@ -92,15 +92,16 @@ std::string Capitalise(const std::string& s) {
   return text::UpperAt(s, at);
 }
 
-// "<ещё>": waits for a key, then pages the field.  A replay pages it inside
-// the wait itself.
+// "<ещё>": waits for a key, then pages the field.  A replay pages it here
+// too: its answer wait leaves the field as play does, so that the field, whose
+// length decides the next page, holds the same text in both.
 void MorePrompt(Game& g) {
   if (g.ui.MsgField != nullptr) PrintColored("<ещё>", *g.ui.MsgField);
   WaitAnswer(g);
   // A page has no answer to keep: a Y here would leave every later key
   // swallowed as an answer nobody takes.
   if (g.core.InputState != kInputGameOver) g.core.InputState = kInputIdle;
-  if (g.core.DemoMode != 2 && g.ui.MsgField != nullptr) g.ui.MsgField->Clear();
+  if (g.ui.MsgField != nullptr) g.ui.MsgField->Clear();
 }
 
 bool Has(Long flags, Long bit) { return (flags & bit) != 0; }

@@ -3,6 +3,8 @@
 // map view and the status panel redrawn.  The window implements it and the
 // game object holds it, so code below the windows never names them, and a
 // test can count the redraws.
+#include <string>
+
 #include "platform/types.h"
 
 namespace mv {
@@ -14,6 +16,11 @@ class WindowLink {
   virtual void DrawView(Integer left, Integer top) = 0;
   // Rewrites the status panel from the player's current values.
   virtual void UpdateStatusBar() = 0;
+  // A replay answers a typed question: the text goes into the typed-answer
+  // box, and after a pause Enter is pressed in it.  A window without the box
+  // ignores both.
+  virtual void TypeAnswer(const std::string& /*text*/) {}
+  virtual void EnterAnswer() {}
 };
 
 }  // namespace mv

@@ -21,6 +21,7 @@
 #include "ui/answer_step.h"
 #include "ui/floor_actions.h"
 #include "ui/main_form.h"
+#include "ui/replay.h"
 #include "ui/view.h"
 #include "world/encounters.h"
 #include "world/melee.h"
@@ -429,7 +430,44 @@ void GameOverKey(Game& g) {
 
 }  // namespace
 
-void ReplayKey(Game&, Integer) {}
+// While a recording is replayed the real keys only steer the replay: stop,
+// pause and run, the speed, and while paused a look at the windows.
+void ReplayKey(Game& g, Integer code) {
+  CoreState& c = g.core;
+  constexpr Integer kEnter = 13;
+  constexpr Integer kSpace = 32;
+  // The speed factor's bounds: the caption divides by it, the pauses multiply by it.
+  constexpr Single kFastest = 1.0f / 64.0f;
+  constexpr Single kSlowest = 64.0f;
+  const auto key = [&g](std::string_view name) { return g.settings.KeyBinding(name); };
+  if (code == kEnter || code == kKeyEsc) {
+    Say(g, "Демка прекращена.", 0);
+    c.DemoMode = 3;
+    c.DemoIn.Close();
+  } else if (code == kSpace) {
+    c.DemoPause = c.DemoPause == 0 ? Integer{-1} : Integer{0};
+    // Inside a running loop's pause the loop itself goes on.
+    if (c.DemoPause == 0) PlayDemo(g);
+  } else if (code == 107 || code == 187 || code == 607 || code == 687) {
+    c.DemoSpeed = std::max(c.DemoSpeed / 2.0f, kFastest);
+    ShowDemoSpeed(g);
+  } else if (code == 109 || code == 189 || code == 609 || code == 689) {
+    c.DemoSpeed = std::min(c.DemoSpeed * 2.0f, kSlowest);
+    ShowDemoSpeed(g);
+  } else if (c.DemoPause != 0) {
+    Press k{g, code, g.player.X, g.player.Y};
+    if (code == key("Equip")) {
+      c.PendingAction = "Bibibi";
+      Equip(k);
+    } else if (code == key("Info")) {
+      Info(k);
+    } else if (code == key("Skills")) {
+      Skills(k);
+    } else if (code == key("Look")) {
+      Look(k);
+    }
+  }
+}
 
 void Field_KeyDown(Game& g, Integer& KeyCode, Integer& Shift) {
   const Integer plain = KeyCode;

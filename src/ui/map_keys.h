@@ -13,8 +13,10 @@ struct Game;
 // written back into KeyCode.  Spends no time itself.
 void Field_KeyDown(Game& g, Integer& KeyCode, Integer& Shift);
 
-// A real key while a recording is replayed (the combined code): the
-// playback controls.  The replay's keys come with the recordings.
+// A real key while a recording is replayed (the combined code): Enter and
+// Esc stop the replay, Space pauses it or runs it on, the plus and minus
+// keys halve or double the pauses, and while paused the equipment, sheet,
+// skills and history keys look; any other key does nothing.
 void ReplayKey(Game& g, Integer code);
 
 }  // namespace mv

@@ -255,10 +255,6 @@ void CursorToTarget(Game& g, Integer to) {
 
 void TargetKey(Game& g, Integer code, Integer mask) {
   CoreState& c = g.core;
-  if (c.ClearMsgPending != 0) {
-    if (g.ui.MsgField != nullptr) g.ui.MsgField->Clear();
-    c.ClearMsgPending = 0;
-  }
   const Integer shoot = g.settings.KeyBinding("Shoot");
   const int last = g.points.PointList.UBound();
   if (const auto d = DirectionOf(g, code)) {
@@ -300,6 +296,13 @@ void direceiver_KeyDown(Game& g, Integer& KeyCode, Integer& Shift) {
   if (AnswerStep(g, KeyCode)) return;
 
   KeyCode = Wrap16(Long{KeyCode} + Long{kShiftStep} * Shift);
+  // The prompt's question goes once it is answered, for a direction as for
+  // a target: a replay, which never shows the question, then holds the same
+  // text in the field, and the field's length decides where it pages.
+  if (c.ClearMsgPending != 0) {
+    if (g.ui.MsgField != nullptr) g.ui.MsgField->Clear();
+    c.ClearMsgPending = 0;
+  }
   const std::string& action = c.PendingAction;
   if (action == "Open") {
     OpenKey(g, KeyCode);

@@ -168,6 +168,11 @@ struct UiState {
   ViewNote PendingView;
   long ViewCompositions = 0;                 // paintings made from a note
   forms::PictureBox* ViewHookedField = nullptr;  // the field whose reads paint the note
+
+  // ---- The replay ----
+  // True while PlayDemo runs: a Space during one of its pauses only toggles
+  // DemoPause, so that one loop reads the recording.
+  bool DemoPlaying = false;
 };
 
 }  // namespace mv

@@ -1,17 +1,25 @@
 #include "ui/window_link.h"
 
+#include "core/game.h"
 #include "ui/status_panel.h"
+#include "ui/typed_answers.h"
 #include "ui/view.h"
 
 namespace mv {
 
 namespace {
 
+constexpr int kKeyEnter = 13;
+
 class MainWindowLink final : public WindowLink {
  public:
   explicit MainWindowLink(Game& g) : g_(g) {}
   void DrawView(Integer left, Integer top) override { mv::DrawView(g_, left, top); }
   void UpdateStatusBar() override { mv::UpdateStatusBar(g_); }
+  void TypeAnswer(const std::string& text) override {
+    if (g_.ui.NumberInput != nullptr) g_.ui.NumberInput->SetText(text);
+  }
+  void EnterAnswer() override { NumberInputKeyDown(g_, kKeyEnter, 0); }
 
  private:
   Game& g_;

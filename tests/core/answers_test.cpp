@@ -107,7 +107,7 @@ TEST_F(AnswersTest, AnEmptyScriptEndsTheWait) {
   EXPECT_EQ(g.core.InputState, kInputIdle);
 }
 
-TEST_F(AnswersTest, ReplayPausesToReadThenPagesTheField) {
+TEST_F(AnswersTest, ReplayPausesToReadAndKeepsTheQuestion) {
   const struct {
     Single speed;
     std::size_t shown;
@@ -124,11 +124,13 @@ TEST_F(AnswersTest, ReplayPausesToReadThenPagesTheField) {
     g.core.DemoSpeed = c.speed;
     Field().Clear();
     Field().Append(std::string(c.shown, 'x'));
+    g.core.DemoIn.Open({0});
     const std::int64_t before = fe.NowMs();
     WaitAnswer(g);
     EXPECT_EQ(fe.NowMs() - before, c.pause);
-    // No recorded answer can be read: the replay reports it and answers no.
-    EXPECT_EQ(Field().Text(), " ОШИБКА!");
+    // A code that is no answer: the replay reports it and answers no.  The
+    // question stays, as in play; the more-prompt pages the field after it.
+    EXPECT_EQ(Field().Text(), std::string(c.shown, 'x') + " ОШИБКА!");
     EXPECT_EQ(g.core.InputState, kInputIdle);
   }
 }

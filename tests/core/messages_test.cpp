@@ -231,11 +231,22 @@ TEST_F(MessagesTest, AnUnwritableLogDoesNotStopTheGame) {
   EXPECT_EQ(g.core.ClearMsgPending, -1);
 }
 
-TEST_F(MessagesTest, ReplayLeavesPagingToTheWait) {
-  // During a replay the wait pages the field itself, then reports its answer.
-  g.core.DemoMode = 2;
-  ShowMessage(g, "страница", kMsgMoreAfter | kMsgNoLog);
-  EXPECT_EQ(Field().Text(), " ОШИБКА!");
+TEST_F(MessagesTest, AMorePromptPagesAfterItsWaitInPlayAndInAReplay) {
+  // The field's length decides the next page, so a replay must hold what
+  // play holds: the page shown through the wait, then an empty field.
+  for (const bool replay : {false, true}) {
+    SCOPED_TRACE(replay ? "replay" : "play");
+    Field().Clear();
+    g.core.DemoMode = replay ? 2 : 0;
+    if (replay) g.core.DemoIn.Open({4});  // the recorded page key
+    std::string during;
+    fe.PushAction([&] { during = Field().Text(); });
+    if (!replay) fe.PushKey(' ');
+    ShowMessage(g, "страница", kMsgMoreAfter | kMsgNoLog);
+    EXPECT_EQ(during, " Страница<ещё>");
+    EXPECT_EQ(Field().Text(), "");
+    EXPECT_EQ(g.core.InputState, kInputIdle);
+  }
 }
 
 TEST_F(MessagesTest, ReportBugIsARedLine) {
