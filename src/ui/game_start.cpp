@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "player/player.h"
 #include "ui/main_form.h"
+#include "ui/replay.h"
 #include "ui/start_form.h"
 #include "ui/status_panel.h"
 #include "ui/trap_reports.h"
@@ -388,7 +389,6 @@ void Command2Click(Game& g, StartForm& s) {
 }
 
 void Command3Click(Game& g, StartForm& s) {
-  UiState& ui = g.ui;
   PlayerData& p = g.player;
   Step(g, "CheckChoice");
   const int chosen = s.DemoList->Selected();
@@ -458,7 +458,7 @@ void Command3Click(Game& g, StartForm& s) {
   c.DemoPause = -1;
   c.DemoSpeed = 1.0f;
   c.DemoIn.Open(std::vector<Byte>(bytes->begin() + static_cast<std::ptrdiff_t>(h.Size), bytes->end()));
-  if (ui.Kabzda != nullptr) ui.Kabzda->SetCaption("Скорость: 100.00%");
+  ShowDemoSpeed(g);
   UnloadStartForm(s);
 }
 
