@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/monster_ai.h"
 #include "content/ended_game.h"
 #include "core/game.h"
 #include "platform/text.h"
@@ -445,16 +446,19 @@ std::string RuinsShape(const Game& g) {
   return "";
 }
 
-// The house: its creatures all inside the maze, the necromancer among them,
-// the quest begun.
+// The house: its creatures all placed inside the maze, the necromancer among
+// them, the quest begun.  A group's followers stand round their leader
+// wherever there is room, walls or not, so only those who lead are counted.
 std::string HouseShape(const Game& g) {
   const WorldState& w = g.world;
   if (g.core.QuestState[18] != 1) return "QuestState(18) is " + std::to_string(g.core.QuestState[18]);
   if (UniqueOn(g, 43) == nullptr) return "no necromancer";
   for (int s = 1; s <= kMonsterSlots; ++s) {
     const Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(s)];
-    if (m.Tip != 0 && m.Ride >= 0 && (m.X < 7 || m.X > 41 || m.Y < 6 || m.Y > 42))
-      return "monster " + std::to_string(s) + " outside the maze at " + test::OracleCellName(m.X, m.Y);
+    if (m.Tip == 0 || m.Ride < 0 || m.AI == AIOrder::Follow) continue;
+    if (m.X < 7 || m.X > 41 || m.Y < 6 || m.Y > 42)
+      return "monster " + std::to_string(s) + " (kind " + std::to_string(m.Tip) + ") outside the maze at " +
+             test::OracleCellName(m.X, m.Y);
   }
   if (w.MapMaxX < 60 || w.MapMaxY < 44) return "bounds " + Size(w);
   return "";
