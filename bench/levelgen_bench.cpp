@@ -55,6 +55,14 @@ constexpr LevelKind kKinds[] = {
     {"StoneDungeon3", 2, 3, 0, 202},  {"StoneBottom", 2, 4, 0, 203},   {"EarthCave1", 3, 1, 0, 199},
     {"EarthCave2", 3, 2, 0, 301},     {"Lair", 3, 3, 0, 302},          {"DeepStone", 9, 1, 1, 199},
     {"DeepMarble", 9, 5, 7, 904},     {"DeepRock", 9, 12, 10, 911},    {"DeepWater", 9, 99, 41, 998},
+    {"Desert", 4, 1, 0, 199},         {"TombRooms2", 4, 2, 0, 401},    {"Crypt", 4, 3, 0, 402},
+    {"TombRooms4", 4, 4, 0, 403},     {"DeepCrypt", 4, 5, 0, 404},     {"Canyon11", 4, 11, 0, 199},
+    {"Canyon12", 4, 12, 0, 411},      {"Canyon13", 4, 13, 0, 412},     {"Forest1", 7, 1, 0, 199},
+    {"Forest2", 7, 2, 0, 701},        {"Forest3", 7, 3, 0, 702},       {"ThicketCave", 7, 4, 0, 703},
+    {"Bog", 6, 1, 0, 199},            {"SwampDungeon2", 6, 2, 0, 601}, {"SwampDungeon4", 6, 4, 0, 603},
+    {"Ruins", 6, 5, 0, 604},          {"MazeHouse", 8, 1, 0, 199},     {"Cellar2", 8, 2, 0, 801},
+    {"Cellar3", 8, 3, 0, 802},        {"Road1", 10, 1, 0, 199},        {"Road6", 10, 6, 0, 1005},
+    {"PassRooms3", 10, 3, 0, 1002},   {"PassRooms4", 10, 4, 0, 1003},  {"PassRooms5", 10, 5, 0, 1004},
 };
 
 // A temporary game folder, removed at the end.

@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr int kStairsKey = 690;
 constexpr int kAnyKey = 32;  // the space bar, which gives no command
+constexpr int kSearchKey = 83;
 // The movement keys by step, as the settings file's defaults have them.
 constexpr int kStepKeys[3][3] = {{36, 37, 35}, {38, 0, 40}, {33, 39, 34}};  // [dx + 1][dy + 1]
 
@@ -83,11 +84,20 @@ TEST(HeadlessLevels, TakingAnEntranceArrivesOnTheWayBackOfTheLevelEntered) {
   ASSERT_TRUE(GenWorldMap(g));
   const WorldState world = g.world;
 
-  const struct {
+  struct Case {
     int x, y;  // the entrance on the world map
     int branch, depth;
-  } cases[] = {{6, 21, 1, 1}, {50, 12, 1, 2}, {59, 22, 1, 3}, {8, 14, 3, 1}, {21, 16, 9, 1}};
-  for (const auto& c : cases) {
+    bool search;  // the entrance is found by searching its cell first
+    int arriveX, arriveY;  // where the entrance sets the player down; 0, 0 the way back
+  };
+  const Case cases[] = {
+      {6, 21, 1, 1, false, 0, 0}, {50, 12, 1, 2, false, 0, 0}, {59, 22, 1, 3, false, 0, 0},
+      {8, 14, 3, 1, false, 0, 0}, {21, 16, 9, 1, false, 0, 0}, {47, 39, 4, 1, false, 0, 0},
+      {37, 33, 4, 11, true, 0, 0}, {7, 29, 6, 1, false, 4, 1},  {66, 38, 8, 1, false, 0, 0},
+      {29, 11, 10, 1, false, 0, 0},
+  };
+  // A case that fails stops there; the others still run.
+  const auto walkIn = [&](const Case& c) {
     SCOPED_TRACE(testing::Message() << "level " << c.branch << "," << c.depth);
     test::TempDir dir;
     const std::vector<int> walk = WalkKeys(world, Point{4, 20}, Point{static_cast<Integer>(c.x), static_cast<Integer>(c.y)});
@@ -95,7 +105,9 @@ TEST(HeadlessLevels, TakingAnEntranceArrivesOnTheWayBackOfTheLevelEntered) {
     // After the walk a key for whatever message of it waits for one, then the
     // stairs key; at the end the window closed with the game saved, so that
     // the level entered can be read back.
-    const std::string script = Keys(walk) + Keys({kAnyKey, kStairsKey}) + "close\n89\n";
+    std::vector<int> atEntrance{kAnyKey, kStairsKey};
+    if (c.search) atEntrance = {kSearchKey, kAnyKey, kAnyKey, kStairsKey};
+    const std::string script = Keys(walk) + Keys(atEntrance) + "close\n89\n";
     std::ofstream(dir.path() / "s.txt", std::ios::binary) << script;
     const std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_HEADLESS +
                             "' --seed 11 --new 1,1,Тест s.txt game >out.txt 2>err.txt";
@@ -112,12 +124,14 @@ TEST(HeadlessLevels, TakingAnEntranceArrivesOnTheWayBackOfTheLevelEntered) {
     ASSERT_TRUE(place.has_value()) << out;
     ASSERT_EQ(*place, (SavedPlace{static_cast<Integer>(c.branch), static_cast<Integer>(c.depth)})) << out;
     ASSERT_TRUE(LoadLevel(g, LevelName(c.branch, c.depth)));
-    const std::optional<Point> at = test::OracleArrival(g.world, 199, 0);
+    std::optional<Point> at = test::OracleArrival(g.world, 199, 0);
+    if (c.arriveX != 0 || c.arriveY != 0) at = Point{static_cast<Integer>(c.arriveX), static_cast<Integer>(c.arriveY)};
     ASSERT_TRUE(at.has_value()) << "the level has no way back to the world map";
     const std::string want = "Player " + std::to_string(at->X) + "," + std::to_string(at->Y) + " level " +
                              std::to_string(c.branch) + "," + std::to_string(c.depth) + "\n";
     EXPECT_NE(out.find(want), std::string::npos) << "wanted " << want << out;
-  }
+  };
+  for (const Case& c : cases) walkIn(c);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/monster_ai.h"
 #include "content/ended_game.h"
 #include "core/game.h"
 #include "platform/text.h"
@@ -64,6 +67,9 @@ struct Arrival {
 };
 constexpr Arrival By(Integer from, Integer entry) { return Arrival{from, entry, 0, 0}; }
 constexpr Arrival At(int x, int y) { return Arrival{0, 0, x, y}; }
+// A given cell, the level being left named: how the world map sets the player
+// down on a level whose way back lies elsewhere.
+constexpr Arrival AtFrom(Integer from, int x, int y) { return Arrival{from, 0, x, y}; }
 
 // A kind of way out the level must have between `least` and `most` times.
 struct Way {
@@ -73,10 +79,17 @@ struct Way {
   int param3;  // kAny: not pinned
   int least = 1;
   int most = 1;
+  // Ways of which one reached from every arrival is enough (a border all
+  // leading back, parts of it cut off by water).
+  bool oneEnough = false;
 };
 
 // What a fixed cell holds; it is walked to from the first arrival.
 enum class Holds { Anything, FloorItem, Contents };
+// Whether the cell is walked to from the arrivals, is open but shut away
+// (a sealed room), is solid (a wall that must stand), or is solid and got to
+// from beside it (a portal one steps into).
+enum class Reach { Walked, Sealed, Solid, Beside };
 struct Fixed {
   int x;
   int y;
@@ -85,6 +98,7 @@ struct Fixed {
   int terrain = kAny;
   int param1 = kAny;
   Holds holds = Holds::Anything;
+  Reach reach = Reach::Walked;
 };
 
 // A creature standing on (x, y): of monster kind `kind`, or unique `unique`.
@@ -304,6 +318,337 @@ constexpr Way kDeep12Ways[] = {{kUp, 911, 1, 0}, {kUp, 911, 2, 0}, {kDown, 913, 
 constexpr Arrival kDeep99In[] = {By(998, 1), By(998, 2)};
 constexpr Way kDeep99Ways[] = {{kUp, 998, 1, 0}, {kUp, 998, 2, 0}};
 
+// ---- The tomb region, the thicket, the swamp, the maze house and the pass. ----
+
+const Monster* UniqueOn(const Game& g, Integer unique) {
+  for (int s = 1; s <= kMonsterSlots; ++s) {
+    const Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(s)];
+    if (m.Tip != 0 && m.UnikTip == unique) return &m;
+  }
+  return nullptr;
+}
+
+// Caches and door traps are counted over the whole grid.
+std::string NoCachesOrTrappedDoors(const Game& g) {
+  const WorldState& w = g.world;
+  for (int x = 0; x <= w.MapMaxX; ++x)
+    for (int y = 0; y <= w.MapMaxY; ++y) {
+      const MapCell& c = w.Cell(x, y);
+      if (c.Feature == -2) return "a cache at " + test::OracleCellName(x, y);
+      if (FeatureIs(c.Feature, kAnyDoor) && c.Param2 != 0) return "a trapped door at " + test::OracleCellName(x, y);
+    }
+  return "";
+}
+
+std::string TombSize(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX < 48 || w.MapMaxX > 70 || w.MapMaxY < 48 || w.MapMaxY > 70) return "bounds " + Size(w) + ", not 48..70";
+  return "";
+}
+
+// Both ways out of the crypt are locked and trapped, whatever kind of door
+// they became.
+std::string CryptShape(const Game& g) {
+  if (std::string s = TombSize(g); !s.empty()) return s;
+  for (int x : {26, 29}) {
+    const MapCell& c = g.world.Cell(x, 23);
+    if (c.Param1 != 1 || c.Param2 < 1 || c.Param2 > 4)
+      return "the door " + test::OracleCellName(x, 23) + " has lock " + std::to_string(c.Param1) + " and trap " +
+             std::to_string(c.Param2);
+  }
+  return "";
+}
+
+// The deep crypt: a fixed 40 x 90, every stair above the crypt.
+std::string DeepCryptShape(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX != 40 || w.MapMaxY != 90) return "bounds " + Size(w) + ", not 40 x 90";
+  for (int x = 0; x <= w.MapMaxX; ++x)
+    for (int y = 0; y <= w.MapMaxY; ++y)
+      if (test::OracleStairs(w.Cell(x, y).Feature) && (y < 1 || y > 68)) return "stairs at " + test::OracleCellName(x, y);
+  return "";
+}
+
+std::string CanyonShape(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX < 53 || w.MapMaxX > 83 || w.MapMaxY < 44 || w.MapMaxY > 74) return "bounds " + Size(w);
+  return NoCachesOrTrappedDoors(g);
+}
+
+// The forest: a tree on every cell but the paths, which all lead to the ways
+// out, and about one tree in 67 an apple tree.
+std::string ForestShape(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX < 45 || w.MapMaxX > 65 || w.MapMaxY < 45 || w.MapMaxY > 65) return "bounds " + Size(w);
+  // From the way back up, whichever depth this is.
+  std::optional<Point> start;
+  for (Integer above : {199, 701, 702})
+    if (!start) start = test::OracleArrival(w, above, 0);
+  if (!start) return "";  // told by the arrivals
+  const std::vector<bool> reach = test::OracleReach(w, *start);
+  int trees = 0;
+  int apples = 0;
+  for (int x = 1; x < w.MapMaxX; ++x)
+    for (int y = 1; y < w.MapMaxY; ++y) {
+      const MapCell& c = w.Cell(x, y);
+      const bool tree = (c.Feature >= 3 && c.Feature <= 6) || c.Feature == 38;
+      trees += tree ? 1 : 0;
+      apples += c.Feature == 38 ? 1 : 0;
+      if (!tree && !reach[w.CellIndex(x, y)] && test::OracleWalkable(w, c))
+        return "a treeless cell off the paths at " + test::OracleCellName(x, y);
+    }
+  // Far outside what chance gives: five standard deviations and one tree.
+  const double mean = trees * 0.015;
+  const double spread = 5.0 * std::sqrt(mean * 0.985) + 1.0;
+  if (std::abs(apples - mean) > spread) return std::to_string(apples) + " apple trees of " + std::to_string(trees);
+  return "";
+}
+
+std::string ThicketCaveSize(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX < 70 || w.MapMaxX > 90 || w.MapMaxY < 37 || w.MapMaxY > 43) return "bounds " + Size(w);
+  return "";
+}
+
+// The bog: 89 x 89, every border cell without a feature a way back onto the
+// swamp's entrance, 40..49 of its herbs.
+std::string BogShape(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX != 89 || w.MapMaxY != 89) return "bounds " + Size(w) + ", not 89 x 89";
+  int herbs = 0;
+  for (int x = 0; x <= w.MapMaxX; ++x)
+    for (int y = 0; y <= w.MapMaxY; ++y) {
+      const MapCell& c = w.Cell(x, y);
+      herbs += c.Feature == 32 && c.Param1 == 158 ? 1 : 0;
+      const bool border = x == 0 || y == 0 || x == w.MapMaxX || y == w.MapMaxY;
+      if (border && (c.Feature != -4 || c.Param1 != 199 || c.Param3 != 729))
+        return "the border cell " + test::OracleCellName(x, y) + " has feature " + std::to_string(c.Feature);
+    }
+  if (herbs < 40 || herbs > 49) return std::to_string(herbs) + " herbs, not 40..49";
+  return "";
+}
+
+std::string SwampDungeonSize(const Game& g) {
+  const WorldState& w = g.world;
+  const bool forty = w.MapMaxX == 40 && w.MapMaxY == 40;
+  if (!forty && (w.MapMaxX * w.MapMaxY < 1300 || w.MapMaxX > 70 || w.MapMaxY > 70))
+    return "bounds " + Size(w) + ", neither 40 x 40 nor 1300 cells";
+  return "";
+}
+
+// The mage carries his staff or his amulet, never both.
+std::string RuinsShape(const Game& g) {
+  const Monster* mage = UniqueOn(g, 29);
+  if (mage == nullptr) return "no mage";
+  const bool staff = mage->GetSlotItem(6).Kind == 203;
+  const bool amulet = mage->GetSlotItem(2).Kind == 202;
+  if (staff == amulet) return std::string("the mage has ") + (staff ? "both his items" : "neither of his items");
+  return "";
+}
+
+// The house: its creatures all placed inside the maze, the necromancer among
+// them, the quest begun.  A group's followers stand round their leader
+// wherever there is room, walls or not, so only those who lead are counted.
+std::string HouseShape(const Game& g) {
+  const WorldState& w = g.world;
+  if (g.core.QuestState[18] != 1) return "QuestState(18) is " + std::to_string(g.core.QuestState[18]);
+  if (UniqueOn(g, 43) == nullptr) return "no necromancer";
+  for (int s = 1; s <= kMonsterSlots; ++s) {
+    const Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(s)];
+    if (m.Tip == 0 || m.Ride < 0 || m.AI == AIOrder::Follow) continue;
+    if (m.X < 7 || m.X > 41 || m.Y < 6 || m.Y > 42)
+      return "monster " + std::to_string(s) + " (kind " + std::to_string(m.Tip) + ") outside the maze at " +
+             test::OracleCellName(m.X, m.Y);
+  }
+  if (w.MapMaxX < 60 || w.MapMaxY < 44) return "bounds " + Size(w);
+  return "";
+}
+
+std::string CellarSize(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX < 54 || w.MapMaxX > 65 || w.MapMaxY < 54 || w.MapMaxY > 65) return "bounds " + Size(w);
+  return "";
+}
+
+// A road: 101 rows, its road cells within a quarter of the width from the
+// middle, its exits on the top and bottom rows only; depth 6 with the end
+// zone over its top two rows.
+std::string RoadShape(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxY != 100 || w.MapMaxX < 25 || w.MapMaxX > 40) return "bounds " + Size(w);
+  const int middle = w.MapMaxX / 2;
+  const int quarter = w.MapMaxX / 4;
+  for (int x = 0; x <= w.MapMaxX; ++x)
+    for (int y = 0; y <= w.MapMaxY; ++y) {
+      const MapCell& c = w.Cell(x, y);
+      if (c.Feature == -4 && y != 0 && y != 100) return "an exit at " + test::OracleCellName(x, y);
+      if (c.Feature == -4 && std::abs(x - middle) > quarter + 2) return "an exit off the road at " + test::OracleCellName(x, y);
+    }
+  return "";
+}
+
+std::string LastRoadShape(const Game& g) {
+  if (std::string s = RoadShape(g); !s.empty()) return s;
+  const WorldState& w = g.world;
+  for (std::size_t i = 1; i < w.Zones.size(); ++i) {
+    const Zone& z = w.Zones[i];
+    if (z.ZoneType == 6 && z.X1 == 0 && z.Y1 == 0 && z.X2 == w.MapMaxX && z.Y2 == 1) return "";
+  }
+  return "no end zone over the top two rows";
+}
+
+std::string PassRoomsShape(const Game& g) {
+  const WorldState& w = g.world;
+  if (w.MapMaxX < 30 || w.MapMaxX > 60 || w.MapMaxY < 40 || w.MapMaxY > 100) return "bounds " + Size(w);
+  return "";
+}
+
+// The desert: the sealed tomb with its golem rooms, the guarded hall behind
+// the dead end, the corpse.  Its ways out lead onto the tomb's entrance.
+constexpr Arrival kDesertIn[] = {By(199, 0), By(402, 0)};
+constexpr Way kDesertWays[] = {{-4, 199, 0, 4739, 1, 9999}, {kDown, 402, 0, 0}};
+constexpr Fixed kDesertCells[] = {
+    {11, 13, "the tomb's way in"},
+    {8, 18, "the trigger"},
+    {14, 19, "the trigger"},
+    {30, 18, "the dead end"},
+    {31, 18, "the wall at the dead end", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {7, 16, "a golem room's wall", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {7, 21, "a golem room's wall", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {15, 16, "a golem room's wall", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {15, 21, "a golem room's wall", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {11, 25, "a golem room's wall", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {6, 16, "a golem room", kAny, kAny, kAny, Holds::Anything, Reach::Sealed},
+    {6, 21, "a golem room", kAny, kAny, kAny, Holds::Anything, Reach::Sealed},
+    {16, 16, "a golem room", kAny, kAny, kAny, Holds::Anything, Reach::Sealed},
+    {16, 21, "a golem room", kAny, kAny, kAny, Holds::Anything, Reach::Sealed},
+    {10, 26, "a golem room", kAny, kAny, kAny, Holds::Anything, Reach::Sealed},
+    {11, 26, "a golem room", kAny, kAny, kAny, Holds::Anything, Reach::Sealed},
+    {12, 26, "a golem room", kAny, kAny, kAny, Holds::Anything, Reach::Sealed},
+    {32, 16, "a guard in the hall"},
+    {32, 18, "a guard in the hall"},
+    {32, 20, "a guard in the hall"},
+    {34, 23, "a guard in the hall"},
+    {37, 23, "a guard in the hall"},
+    {37, 13, "a guard in the hall"},
+    {25, 12, "a guard's post"},
+    {21, 27, "a ghost's post"},
+    {50, 17, "the corpse", 35},
+};
+constexpr Creature kTombDwellers[] = {
+    {6, 16, 76},  {16, 16, 76}, {6, 21, 76},  {16, 21, 76}, {11, 26, 76}, {32, 18, 70}, {32, 16, 15},
+    {32, 20, 15}, {34, 23, 15}, {37, 23, 15}, {37, 13, 15}, {25, 12, 70}, {21, 27, 72}, {10, 26, 70},
+    {12, 26, 70},
+};
+constexpr WantedZone kDesertZones[] = {{50, 17, 50, 17, 4}, {5, 13, 17, 27, 5}, {8, 18, 14, 19, 3}};
+
+constexpr Arrival kTomb2In[] = {By(401, 0), By(403, 1), By(403, 2), By(403, 3)};
+constexpr Way kTomb2Ways[] = {{kDown, 403, 1, 0}, {kDown, 403, 2, 0}, {kDown, 403, 3, 0}, {kUp, 401, 0, 0}};
+constexpr Arrival kTomb4In[] = {By(403, 0), By(405, 1), By(405, 2), By(405, 3)};
+constexpr Way kTomb4Ways[] = {{kDown, 405, 1, 0}, {kDown, 405, 2, 0}, {kDown, 405, 3, 0}, {kUp, 403, 0, 0}};
+
+// The crypt: its map in the corner, the guards, the two locked doors out.
+constexpr Arrival kCryptIn[] = {By(402, 1), By(402, 2), By(402, 3), By(404, 0), By(413, 1)};
+constexpr Way kCryptWays[] = {{kUp, 402, 1, 0},   {kUp, 402, 2, 0},   {kUp, 402, 3, 0},
+                              {kDown, 404, 0, 0}, {kDown, 413, 1, 0}};
+constexpr Fixed kCryptCells[] = {
+    {26, 23, "a locked door out", kAnyDoor, kAny, 1},
+    {29, 23, "a locked door out", kAnyDoor, kAny, 1},
+    {26, 22, "inside a door"},
+    {29, 22, "inside a door"},
+    {24, 16, "a guard"},
+    {31, 16, "a guard"},
+    {24, 18, "a guard"},
+    {31, 18, "a guard"},
+    {24, 20, "a guard"},
+    {31, 20, "a guard"},
+    {1, 6, "a group"},
+    {3, 6, "a group's post"},
+    {4, 6, "a group's post"},
+    {13, 11, "a group"},
+    {28, 8, "a group"},
+    {0, 0, "the rock", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {0, 12, "the rock", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+    {18, 0, "the rock", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+};
+constexpr Creature kCryptGuards[] = {{24, 16, 76}, {31, 16, 53}, {24, 18, 53}, {31, 18, 52},
+                                     {24, 20, 76}, {31, 20, 52}, {1, 6, 6},    {28, 8, 52}};
+constexpr WantedZone kCryptZones[] = {{0, 0, 36, 23, 0}};
+
+// The deep crypt at the bottom of a fixed 40 x 90, the treasures in its chests.
+constexpr Arrival kDeepCryptIn[] = {By(404, 1), By(404, 2), By(404, 3)};
+constexpr Way kDeepCryptWays[] = {{kUp, 404, 1, 0}, {kUp, 404, 2, 0}, {kUp, 404, 3, 0}};
+constexpr Fixed kDeepCryptCells[] = {
+    {20, 80, "the first chest", 11, kAny, kAny, Holds::Contents},
+    {20, 87, "the second chest", 11, kAny, kAny, Holds::Contents},
+    {3, 87, "a door", kAnyDoor},
+    {37, 87, "a door", kAnyDoor},
+    {20, 69, "a door", kAnyDoor},
+    {20, 77, "a guard's post"},
+    {20, 90, "the bottom row", kAny, kAny, kAny, Holds::Anything, Reach::Solid},
+};
+constexpr Creature kDeepCryptGuards[] = {{20, 77, 70}};
+constexpr WantedZone kDeepCryptZones[] = {{3, 69, 37, 90, 0}};
+
+// The canyons: the first one up to the ant hill, the last one up to the crypt.
+constexpr Arrival kCanyon11In[] = {By(199, 0), By(412, 1), By(412, 2)};
+constexpr Way kCanyon11Ways[] = {{12, 412, 1, 0}, {12, 412, 2, 0}, {13, 199, 0, 3733}};
+constexpr Arrival kCanyon12In[] = {By(411, 1), By(411, 2), By(413, 1), By(413, 2)};
+constexpr Way kCanyon12Ways[] = {{12, 413, 1, 0}, {12, 413, 2, 0}, {13, 411, 1, 0}, {13, 411, 2, 0}};
+constexpr Arrival kCanyon13In[] = {By(412, 1), By(412, 2), By(403, 1)};
+constexpr Way kCanyon13Ways[] = {{15, 403, 1, 0}, {13, 412, 1, 0}, {13, 412, 2, 0}};
+
+// The forest: edge exits along its paths, the grove's way back on (21, 29).
+constexpr Arrival kForest1In[] = {By(199, 0), By(702, 0)};
+constexpr Way kForest1Ways[] = {{-4, 199, 0, 2129}, {-4, 702, 0, 0}};
+constexpr Arrival kForest2In[] = {By(701, 0), By(703, 0)};
+constexpr Way kForest2Ways[] = {{-4, 701, 0, 0}, {-4, 703, 0, 0}};
+constexpr Arrival kForest3In[] = {By(702, 0), By(704, 0), By(704, 1)};
+constexpr Way kForest3Ways[] = {{-4, 702, 0, 0}, {12, 704, 0, 0}, {12, 704, 1, 0}};
+constexpr Arrival kThicketCaveIn[] = {By(703, 0), By(703, 1)};
+constexpr Way kThicketCaveWays[] = {{13, 703, 0, 0}, {13, 703, 1, 0}};
+
+// The bog: entered on (4, 1) from the world map; one way back is enough.
+constexpr Arrival kBogIn[] = {AtFrom(199, 4, 1), By(602, 1), By(602, 2)};
+constexpr Way kBogWays[] = {{-4, 199, 0, 729, 1, 9999, true}, {12, 602, 1, 0}, {12, 602, 2, 0}};
+constexpr Arrival kSwamp2In[] = {By(601, 1), By(601, 2), By(603, 1), By(603, 2)};
+constexpr Way kSwamp2Ways[] = {{13, 601, 1, 0}, {13, 601, 2, 0}, {12, 603, 1, 0}, {12, 603, 2, 0}};
+constexpr Arrival kSwamp4In[] = {By(603, 1), By(603, 2), By(605, 1)};
+constexpr Way kSwamp4Ways[] = {{13, 603, 1, 0}, {13, 603, 2, 0}, {14, 605, 1, 0}};
+
+// The ruins: one way up, the portal, the mage beside it.
+constexpr Arrival kRuinsIn[] = {By(604, 1)};
+constexpr Way kRuinsWays[] = {{15, 604, 1, 0}};
+constexpr Fixed kRuinsCells[] = {
+    {39, 23, "the stairs up", 15, kAny, 604},
+    {39, 16, "the portal", 36, kAny, kAny, Holds::Anything, Reach::Beside},
+    {39, 18, "the mage's cell"},
+};
+constexpr Creature kMage[] = {{39, 18, 0, 29}};
+constexpr WantedZone kRuinsZones[] = {
+    {17, 13, 24, 21, 0}, {34, 30, 45, 36, 0}, {54, 13, 61, 21, 0}, {35, 2, 43, 7, 0}};
+
+// The maze house: its ways out onto (66, 38), its own stairs down on (58, 42).
+constexpr Arrival kHouseIn[] = {By(199, 0), By(802, 1), By(802, 2)};
+constexpr Way kHouseWays[] = {{-4, 199, 0, 6638, 1, 9999}, {kDown, 802, 1, 0}, {kDown, 802, 2, 0}};
+constexpr Fixed kHouseCells[] = {{58, 42, "the house's stairs down", 14, kAny, 802}};
+constexpr Arrival kCellar2In[] = {By(801, 1), By(801, 2), By(803, 1)};
+constexpr Way kCellar2Ways[] = {{kUp, 801, 1, 0}, {kUp, 801, 2, 5842}, {kDown, 803, 1, 0}};
+constexpr Arrival kCellar3In[] = {By(802, 1)};
+constexpr Way kCellar3Ways[] = {{kUp, 802, 1, 0}};
+
+// The pass: roads of exits on their top and bottom rows, rooms between.
+constexpr Arrival kRoad1In[] = {By(199, 0), By(1002, 0)};
+constexpr Way kRoad1Ways[] = {{-4, 199, 0, 2911, 1, 9999}, {-4, 1002, 0, kAny, 1, 9999}};
+constexpr Arrival kRoad6In[] = {By(1005, 0)};
+constexpr Way kRoad6Ways[] = {{-4, 1005, 0, kAny, 1, 9999}, {-4, 1007, 0, kAny, 1, 9999}};
+constexpr Arrival kPass3In[] = {By(1002, 0), By(1004, 1), By(1004, 2)};
+constexpr Way kPass3Ways[] = {{-4, 1002, 0, kAny}, {kDown, 1004, 1, 0}, {kDown, 1004, 2, 0}};
+constexpr Arrival kPass4In[] = {By(1003, 1), By(1003, 2), By(1005, 1), By(1005, 2)};
+constexpr Way kPass4Ways[] = {{kUp, 1003, 1, 0}, {kUp, 1003, 2, 0}, {kDown, 1005, 1, 0}, {kDown, 1005, 2, 0}};
+constexpr Arrival kPass5In[] = {By(1004, 1), By(1004, 2), By(1006, 0)};
+constexpr Way kPass5Ways[] = {{kUp, 1004, 1, 0}, {kUp, 1004, 2, 0}, {-4, 1006, 0, kAny}};
+
 const Kind kKinds[] = {
     {"Village", 1, 1, 0, kVillageIn, kVillageWays, kVillageCells, kVillagers, kVillageZones},
     {"GoblinCamp", 1, 2, 0, kCampIn, kCampWays, kCampCells, kGoblins, kCampZones},
@@ -320,6 +665,31 @@ const Kind kKinds[] = {
     {"DeepMarble", 9, 5, 7, kDeep5In, kDeep5Ways, {}, {}, {}, DeepSize},
     {"DeepRock", 9, 12, 10, kDeep12In, kDeep12Ways, {}, {}, {}, DeepSize},
     {"DeepWater", 9, 99, 41, kDeep99In, kDeep99Ways, {}, {}, {}, WaterShape},
+    {"Desert", 4, 1, 0, kDesertIn, kDesertWays, kDesertCells, kTombDwellers, kDesertZones},
+    {"TombRooms2", 4, 2, 0, kTomb2In, kTomb2Ways, {}, {}, {}, TombSize},
+    {"Crypt", 4, 3, 0, kCryptIn, kCryptWays, kCryptCells, kCryptGuards, kCryptZones, CryptShape},
+    {"TombRooms4", 4, 4, 0, kTomb4In, kTomb4Ways, {}, {}, {}, TombSize},
+    {"DeepCrypt", 4, 5, 0, kDeepCryptIn, kDeepCryptWays, kDeepCryptCells, kDeepCryptGuards, kDeepCryptZones,
+     DeepCryptShape},
+    {"Canyon11", 4, 11, 0, kCanyon11In, kCanyon11Ways, {}, {}, {}, CanyonShape},
+    {"Canyon12", 4, 12, 0, kCanyon12In, kCanyon12Ways, {}, {}, {}, CanyonShape},
+    {"Canyon13", 4, 13, 0, kCanyon13In, kCanyon13Ways, {}, {}, {}, CanyonShape},
+    {"Forest1", 7, 1, 0, kForest1In, kForest1Ways, {}, {}, {}, ForestShape},
+    {"Forest2", 7, 2, 0, kForest2In, kForest2Ways, {}, {}, {}, ForestShape},
+    {"Forest3", 7, 3, 0, kForest3In, kForest3Ways, {}, {}, {}, ForestShape},
+    {"ThicketCave", 7, 4, 0, kThicketCaveIn, kThicketCaveWays, {}, {}, {}, ThicketCaveSize},
+    {"Bog", 6, 1, 0, kBogIn, kBogWays, {}, {}, {}, BogShape},
+    {"SwampDungeon2", 6, 2, 0, kSwamp2In, kSwamp2Ways, {}, {}, {}, SwampDungeonSize},
+    {"SwampDungeon4", 6, 4, 0, kSwamp4In, kSwamp4Ways, {}, {}, {}, SwampDungeonSize},
+    {"Ruins", 6, 5, 0, kRuinsIn, kRuinsWays, kRuinsCells, kMage, kRuinsZones, RuinsShape},
+    {"MazeHouse", 8, 1, 0, kHouseIn, kHouseWays, kHouseCells, {}, {}, HouseShape},
+    {"Cellar2", 8, 2, 0, kCellar2In, kCellar2Ways, {}, {}, {}, CellarSize},
+    {"Cellar3", 8, 3, 0, kCellar3In, kCellar3Ways, {}, {}, {}, CellarSize},
+    {"Road1", 10, 1, 0, kRoad1In, kRoad1Ways, {}, {}, {}, RoadShape},
+    {"Road6", 10, 6, 0, kRoad6In, kRoad6Ways, {}, {}, {}, LastRoadShape},
+    {"PassRooms3", 10, 3, 0, kPass3In, kPass3Ways, {}, {}, {}, PassRoomsShape},
+    {"PassRooms4", 10, 4, 0, kPass4In, kPass4Ways, {}, {}, {}, PassRoomsShape},
+    {"PassRooms5", 10, 5, 0, kPass5In, kPass5Ways, {}, {}, {}, PassRoomsShape},
 };
 
 // ---- One level's faults. ----
@@ -357,7 +727,11 @@ void CheckFixed(const Kind& k, const WorldState& w, std::vector<std::string>& ou
       continue;
     }
     const MapCell& c = w.Cell(f.x, f.y);
-    if (!test::OracleWalkable(w, c)) out.push_back(where + " cannot be walked on");
+    if (f.reach == Reach::Solid || f.reach == Reach::Beside) {
+      if (test::OracleWalkable(w, c)) out.push_back(where + " can be walked through");
+    } else if (!test::OracleWalkable(w, c)) {
+      out.push_back(where + " cannot be walked on");
+    }
     if (!FeatureIs(c.Feature, f.feature)) out.push_back(where + " has feature " + std::to_string(c.Feature));
     if (f.terrain != kAny && c.Terrain != f.terrain) out.push_back(where + " has terrain " + std::to_string(c.Terrain));
     if (f.param1 != kAny && c.Param1 != f.param1) out.push_back(where + " has Param1 " + std::to_string(c.Param1));
@@ -397,9 +771,19 @@ void CheckZones(const Kind& k, const WorldState& w, std::vector<std::string>& ou
 
 // Every arrival is found and open, and from it every way out and every fixed
 // cell can be walked to.
+bool OneOfMany(const Kind& k, const MapCell& c) {
+  for (const Way& way : k.ways)
+    if (way.oneEnough && FeatureIs(c.Feature, way.feature) && c.Param1 == way.target && c.Param2 == way.entry)
+      return true;
+  return false;
+}
+
 void CheckArrivals(const Kind& k, const WorldState& w, std::vector<std::string>& out) {
-  std::vector<Point> targets = test::OracleWaysOut(w);
-  for (const Fixed& f : k.fixed) targets.push_back(Point{static_cast<Integer>(f.x), static_cast<Integer>(f.y)});
+  std::vector<Point> targets;
+  std::vector<Point> oneOf;
+  for (const Point& p : test::OracleWaysOut(w)) (OneOfMany(k, w.Cell(p.X, p.Y)) ? oneOf : targets).push_back(p);
+  for (const Fixed& f : k.fixed)
+    if (f.reach == Reach::Walked) targets.push_back(Point{static_cast<Integer>(f.x), static_cast<Integer>(f.y)});
   for (const Arrival& a : k.arrivals) {
     std::optional<Point> at;
     std::string how;
@@ -422,6 +806,17 @@ void CheckArrivals(const Kind& k, const WorldState& w, std::vector<std::string>&
     for (const Point& p : test::OracleUnreached(w, *at, targets))
       out.push_back(test::OracleCellName(p.X, p.Y) + " (feature " + std::to_string(w.Cell(p.X, p.Y).Feature) +
                     ") cannot be walked to from " + how);
+    const std::vector<bool> reach = test::OracleReach(w, *at);
+    for (const Fixed& f : k.fixed) {
+      if (f.reach != Reach::Beside) continue;
+      bool beside = false;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          beside = beside || (w.OnMap(f.x + dx, f.y + dy) && reach[w.CellIndex(f.x + dx, f.y + dy)]);
+      if (!beside) out.push_back(std::string(f.what) + " " + test::OracleCellName(f.x, f.y) + " cannot be got to from " + how);
+    }
+    if (!oneOf.empty() && test::OracleUnreached(w, *at, oneOf).size() == oneOf.size())
+      out.push_back("none of the " + std::to_string(oneOf.size()) + " ways back can be walked to from " + how);
   }
 }
 
@@ -454,7 +849,7 @@ class LevelGenProperty : public ::testing::TestWithParam<Kind> {
     w.TrapDensity = densities_[2];
     w.CacheDensity = densities_[3];
     w.DoorTrapChance = doorTrapChance_;
-    const Integer from = k.arrivals.empty() || k.arrivals[0].x != 0 || k.arrivals[0].y != 0 ? 0 : k.arrivals[0].from;
+    const Integer from = k.arrivals.empty() ? 0 : k.arrivals[0].from;
     w.CurBranch = static_cast<Byte>(from / 100);
     w.CurDepth = static_cast<Byte>(from % 100);
     g.rng.Seed(seed);
