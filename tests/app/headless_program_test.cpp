@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/headless_program.h"
 #include "support/test_game.h"
 #include "platform/text.h"
 #include "ui/headless_run.h"
@@ -22,45 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using test::Ran;
+using test::ReadWholeFile;
 
-struct Ran {
-  int rc = -1;
-  std::string out, err;
-  // The value of the summary line starting with `key` ("" when missing).
-  std::string Line(const std::string& key) const {
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-      if (l.rfind(key + " ", 0) == 0) return l.substr(key.size() + 1);
-    return "";
-  }
-};
-
-struct HeadlessProgram : ::testing::Test {
-  test::TempDir dir;
-
-  fs::path Folder() const { return dir.path() / "game"; }
-  void Script(const std::string& name, const std::string& lines) {
-    std::ofstream(dir.path() / name, std::ios::binary) << lines;
-  }
-  // Runs the program in the test's folder with these arguments.
-  Ran Run(const std::vector<std::string>& args) {
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_HEADLESS + "'";
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    Ran r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir.path() / "out.txt");
-    r.err = ReadFile(dir.path() / "err.txt");
-    return r;
-  }
-};
+struct HeadlessProgram : test::HeadlessProgramFixture {};
 
 TEST_F(HeadlessProgram, BadArgumentsExitTwoWithTheirMessageAndTheUsage) {
   Script("s.txt", "38\nabc\n");
@@ -109,7 +75,7 @@ TEST_F(HeadlessProgram, ASaveByClosingIsItsDigestAndLoadsAgain) {
   ASSERT_EQ(saved.rc, 0) << saved.err;
   EXPECT_EQ(saved.Line("Saved"), "1");
   const fs::path save = Folder() / "Save" / "Вася.sav";
-  const std::string bytes = ReadFile(save);
+  const std::string bytes = ReadWholeFile(save);
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(saved.Line("Digest"), runner::DigestText(runner::Fnv1a64(bytes)));
 
@@ -120,9 +86,9 @@ TEST_F(HeadlessProgram, ASaveByClosingIsItsDigestAndLoadsAgain) {
   ASSERT_EQ(loaded.rc, 0) << loaded.err;
   EXPECT_EQ(loaded.Line("Digest"), saved.Line("Digest"));
   EXPECT_EQ(loaded.Line("Character"), saved.Line("Character"));
-  const std::string dump = ReadFile(dir.path() / "dump.txt");
+  const std::string dump = ReadWholeFile(dir.path() / "dump.txt");
   EXPECT_FALSE(dump.empty());
-  EXPECT_EQ(dump, ReadFile(Folder() / "Вася.txt"));
+  EXPECT_EQ(dump, ReadWholeFile(Folder() / "Вася.txt"));
   EXPECT_FALSE(fs::exists(save));  // the game ended unsaved
 }
 
@@ -130,7 +96,7 @@ TEST_F(HeadlessProgram, AGameThatCannotStartExitsOneAndTouchesNothing) {
   Script("save.txt", "close\n89\n");
   ASSERT_EQ(Run({"--seed", "5", "--new", "1,1,Петя", "save.txt", "game"}).rc, 0);
   const fs::path save = Folder() / "Save" / "Петя.sav";
-  std::string bytes = ReadFile(save);
+  std::string bytes = ReadWholeFile(save);
   ASSERT_GT(bytes.size(), 100u);
   bytes.resize(bytes.size() / 2);
   std::ofstream(save, std::ios::binary | std::ios::trunc) << bytes;
@@ -139,7 +105,7 @@ TEST_F(HeadlessProgram, AGameThatCannotStartExitsOneAndTouchesNothing) {
   EXPECT_EQ(damaged.rc, 1);
   EXPECT_NE(damaged.err.find("Сохранение «Петя» повреждено"), std::string::npos) << damaged.err;
   EXPECT_EQ(damaged.Line("Digest"), "-");
-  EXPECT_EQ(ReadFile(save), bytes);
+  EXPECT_EQ(ReadWholeFile(save), bytes);
 
   const Ran missing = Run({"--load", "Никто", "save.txt", "game"});
   EXPECT_EQ(missing.rc, 1);
@@ -158,7 +124,7 @@ namespace mv {
 namespace {
 
 // The message log as text (it is kept in Windows-1251).
-std::string LogOf(const fs::path& folder) { return text::FromCp1251(ReadFile(folder / "Messages.log")); }
+std::string LogOf(const fs::path& folder) { return text::FromCp1251(ReadWholeFile(folder / "Messages.log")); }
 
 std::string Keys(std::initializer_list<std::pair<int, int>> runs) {
   std::string s;

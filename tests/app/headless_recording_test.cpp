@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/demo_file.h"
+#include "support/headless_program.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -19,49 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using test::Ran;
+using test::ReadWholeFile;
 
-struct Ran {
-  int rc = -1;
-  std::string out, err;
-  std::string Line(const std::string& key) const {
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-      if (l.rfind(key + " ", 0) == 0) return l.substr(key.size() + 1);
-    return "";
-  }
-};
-
-struct HeadlessRecording : ::testing::Test {
-  test::TempDir dir;
-  fs::path Folder() const { return dir.path() / "game"; }
-  void Script(const std::string& name, const std::string& lines) {
-    std::ofstream(dir.path() / name, std::ios::binary) << lines;
-  }
-  Ran Run(const std::vector<std::string>& args) {
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_HEADLESS + "'";
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    Ran r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadFile(dir.path() / "out.txt");
-    r.err = ReadFile(dir.path() / "err.txt");
-    return r;
-  }
-};
+struct HeadlessRecording : test::HeadlessProgramFixture {};
 
 TEST_F(HeadlessRecording, ARecordedGameOpensAgainFromItsRecording) {
   // Ended by the system before any key: the recording is its header.
   Script("none.txt", "\n");
   const Ran recorded = Run({"--seed", "7", "--new", "2,3,Вася", "--record", "--digest", "none.txt", "game"});
   ASSERT_EQ(recorded.rc, 0) << recorded.err;
-  const std::string file = ReadFile(Folder() / "Demo" / "Вася.uho");
+  const std::string file = ReadWholeFile(Folder() / "Demo" / "Вася.uho");
   ASSERT_EQ(file.size(), kNewGameHeaderSize);
   EXPECT_EQ(file[0], 1);
 
@@ -73,19 +42,19 @@ TEST_F(HeadlessRecording, ARecordedGameOpensAgainFromItsRecording) {
   EXPECT_EQ(watched.Line("Digest"), recorded.Line("Digest"));
   EXPECT_EQ(watched.Line("Character"), recorded.Line("Character"));
   EXPECT_EQ(watched.Line("Player"), recorded.Line("Player"));
-  EXPECT_EQ(ReadFile(Folder() / "Demo" / "Вася.uho"), file);
+  EXPECT_EQ(ReadWholeFile(Folder() / "Demo" / "Вася.uho"), file);
 }
 
 TEST_F(HeadlessRecording, ARecordedLoadKeepsTheSaveCopyAndABadRecordingStartsNothing) {
   Script("save.txt", "close\n89\n");
   ASSERT_EQ(Run({"--seed", "5", "--new", "1,1,Петя", "save.txt", "game"}).rc, 0);
-  const std::string save = ReadFile(Folder() / "Save" / "Петя.sav");
+  const std::string save = ReadWholeFile(Folder() / "Save" / "Петя.sav");
   ASSERT_FALSE(save.empty());
   Script("none.txt", "\n");
   const Ran loaded = Run({"--load", "Петя", "--record", "--digest", "none.txt", "game"});
   ASSERT_EQ(loaded.rc, 0) << loaded.err;
-  EXPECT_EQ(ReadFile(Folder() / "Demo" / "Петя.uho").size(), kSavedGameHeaderSize);
-  EXPECT_EQ(ReadFile(Folder() / "Demo" / "Петя.sav"), save);
+  EXPECT_EQ(ReadWholeFile(Folder() / "Demo" / "Петя.uho").size(), kSavedGameHeaderSize);
+  EXPECT_EQ(ReadWholeFile(Folder() / "Demo" / "Петя.sav"), save);
 
   const Ran watched = Run({"--replay", "Петя", "--digest", "none.txt", "game"});
   ASSERT_EQ(watched.rc, 0) << watched.err;
