@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 #include "core/game.h"
 #include "core/random.h"
@@ -32,19 +31,10 @@ void JoinByStraightPath(WorldState& w, int sx, int sy, Integer clearMode) {
   if (r.largest == 0) return;
   const bool exit = w.Cell(sx, sy).Feature == -4;
   if (exit ? r.Touches(w, sx, sy) : r.Reached(w, sx, sy)) return;
-  int best = std::numeric_limits<int>::max();
-  int tx = -1, ty = -1;
-  for (int x = 0; x <= w.MapMaxX; ++x)
-    for (int y = 0; y <= w.MapMaxY; ++y) {
-      if (!r.Reached(w, x, y)) continue;
-      const int d = std::max(std::abs(x - sx), std::abs(y - sy));
-      if (d < best) {
-        best = d;
-        tx = x;
-        ty = y;
-      }
-    }
-  if (tx < 0) return;
+  const std::optional<Point> to =
+      NearestReachedCell(w.MapMaxX, w.MapMaxY, sx, sy, [&](int x, int y) { return r.Reached(w, x, y); });
+  if (!to) return;
+  const int tx = to->X, ty = to->Y;
   // Diagonal steps first, then straight, like a walker heading for the cell.
   int x = sx, y = sy;
   auto open = [&](int cx, int cy, bool endpoint) {
@@ -76,6 +66,26 @@ bool Regions::Touches(const WorldState& w, int x, int y) const {
     for (int dy = -1; dy <= 1; ++dy)
       if (Reached(w, x + dx, y + dy)) return true;
   return false;
+}
+
+std::vector<bool> ReachedFrom(const WorldState& w, int x, int y) {
+  std::vector<bool> seen(w.MapCells.size(), false);
+  std::vector<std::size_t> todo;
+  auto visit = [&](int cx, int cy) {
+    if (!IsOpenForRegions(w, cx, cy) || seen[w.CellIndex(cx, cy)]) return;
+    seen[w.CellIndex(cx, cy)] = true;
+    todo.push_back(w.CellIndex(cx, cy));
+  };
+  visit(x, y);
+  while (!todo.empty()) {
+    const std::size_t i = todo.back();
+    todo.pop_back();
+    const int cx = static_cast<int>(i / (w.MapMaxY + 1u));
+    const int cy = static_cast<int>(i % (w.MapMaxY + 1u));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) visit(cx + dx, cy + dy);
+  }
+  return seen;
 }
 
 bool IsOpenForRegions(const WorldState& w, int x, int y) {

@@ -52,6 +52,32 @@ struct Regions {
 bool IsOpenForRegions(const WorldState& w, int x, int y);
 Regions FindRegions(const WorldState& w);
 
+// The cells a walker reaches from (x, y) in 8-neighbour steps over the cells
+// IsOpenForRegions counts open, by WorldState::CellIndex; none when (x, y)
+// itself is not open.
+std::vector<bool> ReachedFrom(const WorldState& w, int x, int y);
+
+// The cell nearest (x, y) in king's steps for which `reached`(x, y) holds, the
+// first found with x outer and y inner; none when there is no such cell.  The
+// joining paths walk from a cut-off cell to it.
+template <class Reached>
+std::optional<Point> NearestReachedCell(int maxX, int maxY, int x, int y, Reached reached) {
+  int best = -1;
+  std::optional<Point> at;
+  for (int cx = 0; cx <= maxX; ++cx)
+    for (int cy = 0; cy <= maxY; ++cy) {
+      if (!reached(cx, cy)) continue;
+      const int dx = cx > x ? cx - x : x - cx;
+      const int dy = cy > y ? cy - y : y - cy;
+      const int d = dx > dy ? dx : dy;
+      if (best < 0 || d < best) {
+        best = d;
+        at = Point{static_cast<Integer>(cx), static_cast<Integer>(cy)};
+      }
+    }
+  return at;
+}
+
 // Writes a stair slot's feature and its parameters into the cell.
 void WriteStairSlot(WorldState& w, const StairSlot& slot, int x, int y);
 

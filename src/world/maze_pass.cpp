@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -140,27 +139,6 @@ void BuildCellar(Game& g, Integer Depth) {
   w.MonGenChance = 0.16f;
 }
 
-// The cells a walker reaches from (x, y), 8-neighbour steps over open cells.
-std::vector<bool> ReachedFrom(const WorldState& w, int x, int y) {
-  std::vector<bool> seen(w.MapCells.size(), false);
-  std::vector<std::size_t> todo;
-  auto visit = [&](int cx, int cy) {
-    if (!IsOpenForRegions(w, cx, cy) || seen[w.CellIndex(cx, cy)]) return;
-    seen[w.CellIndex(cx, cy)] = true;
-    todo.push_back(w.CellIndex(cx, cy));
-  };
-  visit(x, y);
-  while (!todo.empty()) {
-    const std::size_t i = todo.back();
-    todo.pop_back();
-    const int cx = static_cast<int>(i / (w.MapMaxY + 1u));
-    const int cy = static_cast<int>(i % (w.MapMaxY + 1u));
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy) visit(cx + dx, cy + dy);
-  }
-  return seen;
-}
-
 bool TouchesReached(const WorldState& w, const std::vector<bool>& reached, int x, int y) {
   for (int dx = -1; dx <= 1; ++dx)
     for (int dy = -1; dy <= 1; ++dy)
@@ -207,19 +185,10 @@ void JoinRoadExits(WorldState& w) {
   for (const Target& t : targets) {
     const std::vector<bool> reached = ReachedFrom(w, bottom, maxY - 1);
     if (t.exit ? TouchesReached(w, reached, t.x, t.y) : reached[w.CellIndex(t.x, t.y)]) continue;
-    int best = std::numeric_limits<int>::max();
-    int tx = -1, ty = -1;
-    for (int cx = 0; cx <= w.MapMaxX; ++cx)
-      for (int cy = 0; cy <= maxY; ++cy) {
-        if (!reached[w.CellIndex(cx, cy)]) continue;
-        const int d = std::max(std::abs(cx - t.x), std::abs(cy - t.y));
-        if (d < best) {
-          best = d;
-          tx = cx;
-          ty = cy;
-        }
-      }
-    if (tx < 0) continue;
+    const std::optional<Point> to = NearestReachedCell(w.MapMaxX, maxY, t.x, t.y,
+                                                       [&](int x, int y) { return reached[w.CellIndex(x, y)]; });
+    if (!to) continue;
+    const int tx = to->X, ty = to->Y;
     int px = t.x, py = t.y;
     for (;;) {
       px += (tx > px) - (tx < px);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -163,47 +162,16 @@ void BuildThicketCave(Game& g) {
     PutItemAt(g, static_cast<Byte>(at->X), static_cast<Byte>(at->Y), BuilderItem(g, kind), 0);
 }
 
-// The cells a walker could reach from (x, y): open cells, 8-neighbour steps.
-std::vector<bool> ReachedFrom(const WorldState& w, int x, int y) {
-  std::vector<bool> seen(w.MapCells.size(), false);
-  if (!IsOpenForRegions(w, x, y)) return seen;
-  std::vector<std::size_t> todo{w.CellIndex(x, y)};
-  seen[todo.back()] = true;
-  while (!todo.empty()) {
-    const std::size_t i = todo.back();
-    todo.pop_back();
-    const int cx = static_cast<int>(i / (w.MapMaxY + 1u));
-    const int cy = static_cast<int>(i % (w.MapMaxY + 1u));
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy) {
-        const int nx = cx + dx, ny = cy + dy;
-        if (!IsOpenForRegions(w, nx, ny) || seen[w.CellIndex(nx, ny)]) continue;
-        seen[w.CellIndex(nx, ny)] = true;
-        todo.push_back(w.CellIndex(nx, ny));
-      }
-  }
-  return seen;
-}
-
 // A cave mouth the arrival does not reach (water or the other mouth's walls
 // around it) gets a straight path of grass to the nearest reached cell,
 // diagonal steps first.  No draws.
 void JoinMouthToArrival(WorldState& w, int sx, int sy) {
   const std::vector<bool> reached = ReachedFrom(w, kBogArrivalX, kBogArrivalY);
   if (reached[w.CellIndex(sx, sy)]) return;
-  int best = std::numeric_limits<int>::max();
-  int tx = -1, ty = -1;
-  for (int x = 0; x <= w.MapMaxX; ++x)
-    for (int y = 0; y <= w.MapMaxY; ++y) {
-      if (!reached[w.CellIndex(x, y)]) continue;
-      const int d = std::max(std::abs(x - sx), std::abs(y - sy));
-      if (d < best) {
-        best = d;
-        tx = x;
-        ty = y;
-      }
-    }
-  if (tx < 0) return;
+  const std::optional<Point> to = NearestReachedCell(w.MapMaxX, w.MapMaxY, sx, sy,
+                                                     [&](int x, int y) { return reached[w.CellIndex(x, y)]; });
+  if (!to) return;
+  const int tx = to->X, ty = to->Y;
   int x = sx, y = sy;
   while (x != tx || y != ty) {
     x += (tx > x) - (tx < x);
