@@ -11,6 +11,8 @@
 
 namespace mv {
 
+class PileClass;
+
 // InputState values.
 inline constexpr Byte kInputIdle = 0;   // idle, or the answer was "no"
 inline constexpr Byte kInputYes = 1;
@@ -88,6 +90,27 @@ struct CoreState {
   // direction, a target cell or an item) completes.  Not cleared when the
   // choice is made; the next opener overwrites it.
   std::string PendingAction;
+  // The inventory window's protocol, shared by every command that opens it
+  // and every member a choice completes.
+  // The store listed: the player's pack or the level's FloorPiles.
+  PileClass* ViewedPile = nullptr;
+  // 1 a pack list, 2 a floor or container pile, 10 the equipment view.
+  Integer InvMode = 1;
+  // The player's own class filter, kept between openings.
+  Long SavedInvMask = 0;
+  // 0 browsing (V switches views), 1 one item for a fixed purpose, 2 several.
+  Byte InvSelectMode = 0;
+  // The pile slots marked in a several-item choice.
+  IdList MarkedItems;
+  // The highlighted row 1..15, the pile slot the list starts at, and per row
+  // the pile slot listed there (0 empty; in the equipment view the slot
+  // number, -1 for an empty slot).
+  Integer SelectedRow = 1;
+  Integer InvPileStart = 0;
+  std::array<Integer, 16> InvRowItems{};
+  // The equipment slot a "PutOn" choice fills.
+  Integer PutOnSlot = 0;
+
   // The target prompt's position in PointList (1-based; 0 with no target).
   Integer Cyc = 0;
   // The monster slot of the last confirmed target (0 none).

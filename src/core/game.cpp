@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "effects/event_control.h"
+#include "effects/item_ops.h"
 #include "ui/main_window.h"
 #include "ui/window_link.h"
 
@@ -14,6 +15,7 @@ Game::Game(forms::Frontend& fe, GameFolder gameFolder, StringTable table)
   effects.Ops.OnUnknown = unknown;
   effects.Abilities.OnUnknown = unknown;
   RegisterEventHandlers(*this);
+  RegisterItemOps(*this);
   // What the player remembers of a floor pile: the top item's picture, its
   // true one once the item is known, and whether there are more beneath it.
   world.PileSight = [this](Integer pile, bool& several) -> Integer {

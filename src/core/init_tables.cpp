@@ -64,7 +64,7 @@ void EmptySharedLists(Game& g) {
   g.core.LevelEvents.Reset();
   g.points.FriendIds.Reset();
   g.points.FoeIds.Reset();
-  g.ui.MarkedItems.Reset();
+  g.core.MarkedItems.Reset();
   g.ui.RayPath.Reset();
   // The view's sprite lists have no placeholder: it walks them from the first entry.
   g.ui.SpriteLayer1.clear();

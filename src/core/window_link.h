@@ -21,6 +21,23 @@ class WindowLink {
   // ignores both.
   virtual void TypeAnswer(const std::string& /*text*/) {}
   virtual void EnterAnswer() {}
+
+  // ---- The inventory window (loaded on first use) ----
+  // Shows it modeless over the disabled main window, which gives it the keys.
+  virtual void ShowInventory() {}
+  // Puts it away: the main window enabled again and its map focused.
+  virtual void HideInventory() {}
+  virtual bool InventoryVisible() const { return false; }
+  // Lists the viewed pile from pile slot StartAdr (or the equipment) and
+  // refreshes the item panel.
+  virtual void InventoryViewPile(Integer /*StartAdr*/) {}
+  // The line over the list: the opener's prompt, or a refusal.
+  virtual void SetInventoryTitle(const std::string& /*text*/) {}
+
+  // ---- The table console over the map ----
+  // A spell book's page for the book in pack slot ItemP; false while the
+  // window has no console.
+  virtual bool ShowBookPage(Integer /*ItemP*/) { return false; }
 };
 
 }  // namespace mv

@@ -1,4 +1,5 @@
 #include "effects/event_control.h"
+#include "effects/timed_events.h"
 
 #include "effects/clouds.h"
 #include "effects/tomb_events.h"
@@ -99,6 +100,7 @@ void RegisterEventHandlers(Game& g) {
   RegisterTombEvents(g);
   RegisterSwampEvents(g);
   RegisterMazeEvents(g);
+  RegisterTimedEvents(g);
 }
 
 }  // namespace mv

@@ -18,6 +18,7 @@
 #include "core/random.h"
 #include "core/random_content.h"
 #include "core/spawn.h"
+#include "core/target_prompt.h"
 #include "ui/answer_step.h"
 #include "ui/floor_actions.h"
 #include "ui/main_form.h"
@@ -95,40 +96,7 @@ constexpr const char* kNotNow = "Ты не можешь это делать в �
 bool Confused(const Game& g) { return g.player.GetEffect(EffectId::EffConfused) > 0; }
 bool Blinded(const Game& g) { return g.player.GetEffect(EffectId::EffBlinded) > 0; }
 
-void FocusPrompt(Game& g) {
-  g.ui.ActiveWindow = kWindowPrompt;
-  if (g.ui.direceiver != nullptr) g.ui.direceiver->Focus();
-}
-
-void AskDirection(Game& g, const char* action) {
-  g.core.PendingAction = action;
-  Say(g, "В каком направлении?", kMsgNoLog);
-  FocusPrompt(g);
-}
-
-// The creatures in sight become the targets; the cursor starts on the first
-// of them, or on the last target while it is still in sight.
-void OpenTargetPrompt(Press& k) {
-  Game& g = k.g;
-  const Integer los = g.player.LOS();
-  PointsState& pts = g.points;
-  MakeDisk(g, k.X, k.Y, los);
-  OccupiedPoints(g, pts.FilteredPoints, pts.PointList);
-  PointsInSight(g, pts.PointList, pts.FilteredPoints, k.X, k.Y, static_cast<Byte>(std::clamp<Integer>(los, 0, 255)));
-  g.core.PendingAction = "Shoot";
-  if (pts.PointList.UBound() > 0) {
-    LookAtCell(g, pts.PointList[1].X, pts.PointList[1].Y);
-    g.core.Cyc = 1;
-  } else {
-    LookAtCell(g, k.X, k.Y);
-  }
-  const Integer t = g.core.TargetMonster;
-  if (t > 0 && t <= kMonsterSlots) {
-    const Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(t)];
-    if (m.Tip != 0 && InSight(g, k.X, k.Y, m.X, m.Y, los)) LookAtCell(g, m.X, m.Y);
-  }
-  FocusPrompt(g);
-}
+void OpenTargetPrompt(Press& k) { mv::OpenTargetPrompt(k.g, k.X, k.Y, "Shoot"); }
 
 // The item choosers: each refusal in its order, else the inventory screen.
 void Equip(Press& k) { NotYet(k.g, "Окно инвентаря"); }

@@ -18,6 +18,7 @@
 namespace mv {
 
 struct StartForm;
+struct InvscreenForm;
 // The character name the build configured to switch the debug mode on.
 extern const char kBuildDebugName[];
 
@@ -131,8 +132,6 @@ struct UiState {
   // The corners of a bouncing ray (x1, y1, x2, y2, ... from element 1) and
   // the colour it is drawn in (red in the low byte), set by whoever fires it.
   IdList RayPath;
-  // The pile slots marked in a several-item choice of the inventory window.
-  IdList MarkedItems;
   Long RayColor = 0;
   // The traps' attack object (one slot), made with its reports at the game start.
   std::unique_ptr<Destroyer> Trap;
@@ -168,6 +167,10 @@ struct UiState {
   ViewNote PendingView;
   long ViewCompositions = 0;                 // paintings made from a note
   forms::PictureBox* ViewHookedField = nullptr;  // the field whose reads paint the note
+
+  // ---- The inventory window ----
+  // Made at its first opening; it goes with the main window.
+  std::shared_ptr<InvscreenForm> Invscreen;
 
   // ---- The replay ----
   // True while PlayDemo runs: a Space during one of its pauses only toggles

@@ -1,6 +1,7 @@
 #include "ui/window_link.h"
 
 #include "core/game.h"
+#include "ui/inventory_screen.h"
 #include "ui/status_panel.h"
 #include "ui/typed_answers.h"
 #include "ui/view.h"
@@ -20,6 +21,12 @@ class MainWindowLink final : public WindowLink {
     if (g_.ui.NumberInput != nullptr) g_.ui.NumberInput->SetText(text);
   }
   void EnterAnswer() override { NumberInputKeyDown(g_, kKeyEnter, 0); }
+  void ShowInventory() override { ShowInvscreen(g_); }
+  void HideInventory() override { HideInvscreen(g_); }
+  bool InventoryVisible() const override { return InvscreenVisible(g_); }
+  void InventoryViewPile(Integer StartAdr) override { ViewPile(g_, StartAdr); }
+  void SetInventoryTitle(const std::string& text) override { SetInvscreenTitle(g_, text); }
+  // ---- console ----
 
  private:
   Game& g_;

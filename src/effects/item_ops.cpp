@@ -1,0 +1,11 @@
+#include "effects/item_ops.h"
+
+namespace mv {
+
+void RegisterItemOps(Game& g) {
+  RegisterPickDrop(g);
+  RegisterWear(g);
+  RegisterItemVerbs(g);
+}
+
+}  // namespace mv

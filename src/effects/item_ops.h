@@ -1,0 +1,37 @@
+#pragma once
+// The item commands of OpTypeCtrl that the inventory window and the target
+// prompt complete: picking up, dropping, wearing, and the use verbs, which
+// call the item effects by the kind's UseHandler.
+#include "platform/types.h"
+
+namespace mv {
+
+struct Game;
+
+// Registers every item command in g.effects.Ops (and "RemBrand" in the
+// timed handlers).
+void RegisterItemOps(Game& g);
+
+// Each file's own part of it.
+void RegisterPickDrop(Game& g);
+void RegisterWear(Game& g);
+void RegisterItemVerbs(Game& g);
+
+// "PickUp": the marked slots of the viewed floor or container pile into the pack.
+void Pickup(Game& g, Byte MMM);
+// "Drop": the marked pack slots onto the floor, or sold in a shop.
+void Drop(Game& g, Byte MMM);
+// "PutOn": CurItem into PutOnSlot.
+void PutOn(Game& g, Byte MMM);
+// The use verbs on CurItem.
+void Read(Game& g, Byte MMM);
+void Drink(Game& g, Byte MMM);
+void Dip(Game& g, Byte MMM);
+void Eat(Game& g, Byte MMM);
+void Zap(Game& g, Byte MMM);
+
+// "RemBrand": the end of a weapon brand: the right-hand weapon's prefix b
+// and suffix c come back.
+void RemBrand(Game& g, Integer a, Integer b, Integer c, Integer d);
+
+}  // namespace mv
