@@ -157,6 +157,24 @@ struct ItemsState {
   ItemRecord OtherItem;
   ItemRecord ShownItem;
 
+  // ---- The use verbs' state ----
+  // A dip runs in two choices: the items to wet, then the potion.  Between
+  // them OtherItem holds the wetted items (their Count the wetted number),
+  // DipRest the dry rest of their stack (EmptyItem when all are wetted),
+  // DipPlace where they came from (a pack slot, or the equipment slot when
+  // DipSource is 10, the equipment view; else DipSource is 0).
+  ItemRecord DipRest;
+  ItemRecord EmptyItem;  // every field 0
+  Integer DipPlace = 0;
+  Byte DipSource = 0;
+  // The wetted items' title as the dip printed it; the potions' dip lines
+  // reuse it.
+  std::string DipTitle;
+  // The eating times a food's effect sets (0 when it sets none); the eat
+  // verb spends both and sets them back to 0.
+  Integer EatTime1 = 0;
+  Integer EatTime2 = 0;
+
   // The kind by number; a number out of 1..283 gives an empty kind, so a bad
   // number never reads outside the table.
   const ItemKind& Kind(int k) const;
