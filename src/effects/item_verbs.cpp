@@ -5,7 +5,6 @@
 // window, and spends its own time; the others run here and the verb spends
 // the time after them.
 #include <algorithm>
-#include <cmath>
 
 #include "core/clock.h"
 #include "core/formulas.h"
@@ -189,7 +188,7 @@ void Read(Game& g, Byte /*MMM*/) {
   g.effects.Ops.Call(name, kUseNone);
   // Practised readers read faster.
   const Single level = g.records.SkillTable[kSkillReading].Level;
-  PassTime(g, Clamp16(1080 - 40 * static_cast<long long>(std::floor(level))));
+  PassTime(g, Clamp16(1080 - 40 * static_cast<long long>(IntFloor(level))));
 }
 
 void Drink(Game& g, Byte /*MMM*/) {
@@ -232,9 +231,9 @@ void Eat(Game& g, Byte /*MMM*/) {
   g.effects.Ops.Call(name, kUseNone);
   const Long n = kind.Speed;
   switch (items.CurItem.Blessing) {
-    case kCursed: p.Hunger(static_cast<Long>(std::floor(n * 0.65))); break;
+    case kCursed: p.Hunger(IntFloor(n * 0.65)); break;
     case kUncursed: p.Hunger(n); break;
-    case kBlessed: p.Hunger(static_cast<Long>(std::floor(n * 1.3))); break;
+    case kBlessed: p.Hunger(IntFloor(n * 1.3)); break;
     default: break;
   }
   PassTime(g, items.EatTime1);
