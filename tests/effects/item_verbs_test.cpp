@@ -508,6 +508,7 @@ TEST_F(DipTest, OnePotionWetsByWeightAndTheRestStaysDry) {
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_EQ(effects[0].MMM, 2);
     EXPECT_EQ(effects[0].other.Count, c.wetted);
+    EXPECT_EQ(effects[0].cur.Kind, kPotion);
     EXPECT_EQ(effects[0].packCount, 1);  // the potion is gone before it acts
     EXPECT_EQ(effects[0].workKindClass, kClassPotion);
     ItemRecord wetted = Item(c.kind, c.wetted);
