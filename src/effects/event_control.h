@@ -12,8 +12,8 @@ struct Game;
 
 // Every timed handler a queued event may name, with the queue it is armed in
 // and how it treats its record when it fires:
-//  - a one-shot removes it (RemoveSelf; first, unless its text says it ends
-//    by removing it), and the scan goes on with the record that moved up;
+//  - a one-shot removes it (RemoveSelf; first, unless the handler is one that
+//    ends by removing it), and the scan goes on with the record that moved up;
 //  - a periodic or pulse handler rewrites it through the firing index
 //    (RearmSelf: a new Time, and for the pulses the countdown field);
 //  - a handler that does neither leaves it due, to be called again with the

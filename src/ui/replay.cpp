@@ -132,7 +132,6 @@ Outcome ChosenItem(Pass& s) {
   return ok ? Outcome::Done : Outcome::Damaged;
 }
 
-
 Outcome MarkedItems(Pass& s) {
   Integer start = 0, n = 0;
   Long mask = 0;
