@@ -135,6 +135,34 @@ TEST(HandlerContract, TheTimedHandlersAreTheListedEvents) {
   EXPECT_EQ(FindTimedHandler("Chukcha"), nullptr);
 }
 
+// Every one-shot handler registered so far takes its record away when it
+// fires, whatever the record's numbers: one that forgot would fire again
+// with every chunk of ticks.  Each gets a game on a small level of its own.
+TEST(HandlerContract, EveryRegisteredOneShotRemovesItsRecord) {
+  int tried = 0;
+  for (const TimedHandler& h : kTimedHandlers) {
+    if (h.kind != TimedKind::OneShot) continue;
+    test::TestGame tg;
+    Game& g = tg.g();
+    if (!g.effects.Events.Has(h.name)) continue;
+    SCOPED_TRACE(std::string(h.name));
+    ++tried;
+    g.world.Allocate(40, 30, 1);
+    g.player.X = 20;
+    g.player.Y = 15;
+    const Integer queue = h.queue == TimedQueue::Level ? kLevelQueue : kGlobalQueue;
+    AddEvent(g, h.name, 0, 0, 0, 0, 0, queue);
+    AddEvent(g, "Other", 100, 0, 0, 0, 0, queue);
+    g.effects.Events.Register("Other", [](Integer, Integer, Integer, Integer) {});
+    FireEvents(g, 1);
+    const EventQueue& q = EventQueueOf(g, queue);
+    ASSERT_GE(q.UBound(), 1);
+    EXPECT_NE(text::Trim(q[1].Name), h.name);
+    for (int i = 1; i <= q.UBound(); ++i) EXPECT_FALSE(text::EqualNoCase(text::Trim(q[i].Name), h.name) && q[i].Time < 1);
+  }
+  EXPECT_GE(tried, 4);  // PutEffect, RemSpeed, RaiseAtr, ReloadAbil at least
+}
+
 TEST(HandlerContract, ReloadAbilMakesItsAbilityReadyAndGoes) {
   test::TestGame tg;
   Game& g = tg.g();
