@@ -27,6 +27,11 @@ struct EffectsState {
   // or the mount of a shared cell by it.
   Integer OpShift = 0;
   Integer AbilityShift = 0;
+  // The ability driver's other values for the member it calls: the spell
+  // power (0 for a technique), and the practice the use earned, which the
+  // member writes and FinishAbility trains.
+  Integer Pow = 0;
+  Integer Cast = 0;
 };
 
 }  // namespace mv

@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "platform/text.h"
 
 namespace mv {
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int kRaiseText = 450;  // + attribute
 constexpr int kEffSpeed = EffectId::EffSpeed;
 constexpr Long kDischargePeriod = 8;
+constexpr Byte kAbilityReadyAgain = 2;
 
 // The monster of an effect timer's owner slot, or nullptr outside 1..120.
 Monster* OwnerMonster(Game& g, Integer a) {
@@ -91,12 +93,25 @@ void Electric(Game& g, Integer, Integer b, Integer c, Integer d) {
   }
 }
 
+void ReloadAbil(Game& g, Integer a, Integer, Integer, Integer) {
+  if (a >= 1 && a <= kAbilityCount) g.records.AbilityTable[static_cast<std::size_t>(a)].State = kAbilityReadyAgain;
+  RemoveSelf(g);
+}
+
+const TimedHandler* FindTimedHandler(std::string_view name) {
+  const std::string key = text::Trim(name);
+  for (const TimedHandler& h : kTimedHandlers)
+    if (text::EqualNoCase(h.name, key)) return &h;
+  return nullptr;
+}
+
 void RegisterEventHandlers(Game& g) {
   g.effects.Events.Register("RaiseAtr", [&g](Integer a, Integer b, Integer c, Integer d) { RaiseAtr(g, a, b, c, d); });
   g.effects.Events.Register("PutEffect", [&g](Integer a, Integer b, Integer c, Integer d) { PutEffect(g, a, b, c, d); });
   g.effects.Events.Register("RemSpeed", [&g](Integer a, Integer b, Integer c, Integer d) { RemSpeed(g, a, b, c, d); });
   g.effects.Events.Register("Stink", [&g](Integer a, Integer b, Integer c, Integer d) { Stink(g, a, b, c, d); });
   g.effects.Events.Register("Electric", [&g](Integer a, Integer b, Integer c, Integer d) { Electric(g, a, b, c, d); });
+  g.effects.Events.Register("ReloadAbil", [&g](Integer a, Integer b, Integer c, Integer d) { ReloadAbil(g, a, b, c, d); });
   RegisterTombEvents(g);
   RegisterSwampEvents(g);
   RegisterMazeEvents(g);

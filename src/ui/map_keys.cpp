@@ -24,6 +24,7 @@
 #include "ui/main_form.h"
 #include "ui/replay.h"
 #include "ui/view.h"
+#include "world/ability_use.h"
 #include "world/encounters.h"
 #include "world/melee.h"
 #include "world/movement.h"
@@ -125,7 +126,7 @@ void Zap(Press& k) {
 
 void Hotkey(Press& k) {
   const Integer ability = k.g.core.Hotkeys[static_cast<std::size_t>(k.code - kKeyDigit0)];
-  if (ability != 0) Say(k.g, "Способности появятся в следующей версии.", kMsgNoLog);
+  if (ability != 0) UseAbility(k.g, ability, 0);
 }
 
 void Open(Press& k) {

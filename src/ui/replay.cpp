@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "ui/floor_actions.h"
 #include "ui/prompt.h"
+#include "world/ability_use.h"
 #include "world/encounters.h"
 #include "world/kick.h"
 #include "world/melee.h"
@@ -29,6 +30,7 @@ constexpr Integer kRestTurns = 50;
 constexpr int kDefaultPace = 200;
 constexpr int kEquipRows = 15;
 constexpr Integer kAbilityCount = 74;
+constexpr Byte kLastDigit = 9;
 constexpr Integer kMaxMask = 7;
 // Enter with Shift or Ctrl still confirms a target; with more modifiers it
 // would be a cancel.
@@ -130,12 +132,6 @@ Outcome ChosenItem(Pass& s) {
   return ok ? Outcome::Done : Outcome::Damaged;
 }
 
-Outcome Ability(Pass& s) {
-  Integer ability = 0, item = 0;
-  if (!s.Int(ability) || !s.Int(item)) return Outcome::End;
-  return ability >= 1 && ability <= kAbilityCount && item >= 0 ? Outcome::Done : Outcome::Damaged;
-}
-
 Outcome MarkedItems(Pass& s) {
   Integer start = 0, n = 0;
   Long mask = 0;
@@ -166,6 +162,28 @@ Outcome ConsoleKey(Pass& s) {
 Outcome NotYet(Outcome read) { return read == Outcome::Done ? Outcome::Unknown : read; }
 
 // ---- The records the replay carries out ----
+
+// 10: an ability used, from memory (item 0) or from the book in a pack slot.
+Outcome UseAbilityStep(Pass& s) {
+  Integer ability = 0, item = 0;
+  if (!s.Int(ability) || !s.Int(item)) return Outcome::End;
+  if (ability < 1 || ability > kAbilityCount || item < 0 || item > s.g.player.Pack.Capacity())
+    return Outcome::Damaged;
+  s.pace = 250;
+  UseAbility(s.g, ability, item);
+  return Outcome::Done;
+}
+
+// 28: a digit bound to an ability on the cast menu.
+Outcome BindHotkeyStep(Pass& s) {
+  Byte digit = 0;
+  Integer ability = 0;
+  if (!s.Byte1(digit) || !s.Int(ability)) return Outcome::End;
+  if (digit > kLastDigit || ability < 1 || ability > kAbilityCount) return Outcome::Damaged;
+  s.pace = 0;
+  BindHotkey(s.g, digit, ability);
+  return Outcome::Done;
+}
 
 Outcome Perform(Pass& s, Byte code) {
   Game& g = s.g;
@@ -198,7 +216,7 @@ Outcome Perform(Pass& s, Byte code) {
       s.pace = 0;
       return Outcome::Done;
     case 9: return NotYet(ChosenItem(s));
-    case 10: return NotYet(Ability(s));
+    case 10: return UseAbilityStep(s);
     case 11:
       s.pace = 440;
       Floor(g, "PickUp");
@@ -273,8 +291,9 @@ Outcome Perform(Pass& s, Byte code) {
       s.pace = 0;
       g.items.OtherItem = ItemRecord{};
       return Outcome::Done;
+    case 28: return BindHotkeyStep(s);
     case 254: return Outcome::End;
-    default: return Outcome::Unknown;  // 0, 6 (a typed answer outside a question), 28..253, 255
+    default: return Outcome::Unknown;  // 0, 6 (a typed answer outside a question), 29..253, 255
   }
 }
 

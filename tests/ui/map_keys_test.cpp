@@ -300,10 +300,18 @@ TEST_F(MapKeysTest, TheTargetPromptStartsOnTheLastTargetInSight) {
   EXPECT_EQ(k.g.core.Cyc, 7);
 }
 
-TEST_F(MapKeysTest, AHotkeyWithAnAbilitySaysSo) {
+TEST_F(MapKeysTest, AHotkeyWithAnAbilityUsesIt) {
+  // A known ability whose member is still to come: the use is recorded and
+  // the driver says so; a digit without an ability does nothing.
+  Ability& a = g.records.AbilityTable[12];
+  a.Handler = "Heal        ";
+  a.State = 2;
   g.core.Hotkeys[3] = 12;
   Key(51);
-  EXPECT_TRUE(Says("Способности появятся в следующей версии."));
+  EXPECT_TRUE(Says("Эта способность появится в следующей версии.")) << Text();
+  EXPECT_EQ(Records(), (std::vector<Byte>{10, 12, 0, 0, 0}));
+  Key(52);
+  EXPECT_EQ(Records().size(), 5u);
 }
 
 TEST_F(MapKeysTest, TheDebugKeysWorkOnlyInDebugMode) {

@@ -348,7 +348,7 @@ TEST_F(ReplayTest, ADamagedRecordStopsTheReplayAndTheGameGoesOn) {
     const char* says;
   } cases[] = {
       {"code 0", {0}, "Ошибка в демке! Останов 0"},
-      {"code 28", {28}, "Ошибка в демке! Останов 28"},
+      {"code 29", {29}, "Ошибка в демке! Останов 29"},
       {"code 253", {253}, "Ошибка в демке! Останов 253"},
       {"code 255", {255}, "Ошибка в демке! Останов 255"},
       {"a typed answer outside a question", {6, 2, 0, 0xE4, 0xE0}, "Ошибка в демке! Останов 6"},

@@ -84,6 +84,7 @@ void RunAllChecks(Validator& v) {
   CheckRequiredSections(v);
   CheckSkillNameWidths(v);
   CheckTexts(v);
+  CheckAbilityMembers(v);
   CheckItems(v);
   CheckAffixes(v);
   CheckMonsters(v, kRequireMonsterContent);

@@ -19,6 +19,11 @@ void CheckSkillNameWidths(Validator& v);
 // The record checks of Texts.dat (texts_checks.cpp).
 void CheckTexts(Validator& v);
 
+// What the ability records mean to the driver and the members: the member
+// each number reaches, its target mode, spells and techniques, and the
+// spells the books list (abilities_checks.cpp).
+void CheckAbilityMembers(Validator& v);
+
 // The item kinds of Items.dat and their pictures (items_checks.cpp).
 void CheckItems(Validator& v);
 
