@@ -86,6 +86,7 @@ void RunAllChecks(Validator& v) {
   CheckTexts(v);
   CheckItems(v);
   CheckAffixes(v);
+  CheckItemTexts(v);
   CheckMonsters(v, kRequireMonsterContent);
   CheckLevelGen(v);
   CheckLevelsNumbers(v);
