@@ -96,9 +96,15 @@ TEST_F(ItemTextChecks, AMissingTextIsReportedWhereItIsNeeded) {
          t.DropString(379);
        },
        "items.toml:12:", "creature class 29 has no text: string 379"},
-      {"a kind's on-hit effect past the named ones",
-       [](ItemTextChecks& t) { t.kinds[12].HitEffect = 26; }, "items.toml:12:",
-       "the on-hit effect 26 has no text: string 926"},
+      {"a kind's on-hit effect that loses its text",
+       [](ItemTextChecks& t) {
+         t.kinds[12].HitEffect = 24;
+         t.DropString(924);
+       },
+       "items.toml:12:", "the on-hit effect 24 has no text: string 924"},
+      {"a kind's on-hit effect past the known ones",
+       [](ItemTextChecks& t) { t.kinds[12].HitEffect = 40; }, "items.toml:12:",
+       "the on-hit effect 40 is none a strike knows"},
       {"an affix's slaying bonus when its class loses its name",
        [](ItemTextChecks& t) { t.DropString(351); }, "affixes.toml:20:", "creature class 1 has no text"},
       {"an affix's on-hit effect when its text goes",

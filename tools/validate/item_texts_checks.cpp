@@ -19,6 +19,7 @@ constexpr const char* kAffixes = "Affixes.dat";
 constexpr std::size_t kAffixRecord = 117;
 constexpr int kCreatureClassNames = 350;
 constexpr int kHitEffectNames = 900;
+constexpr int kLastHitEffect = 25;
 
 // Where an affix record keeps its two slaying bonuses and its on-hit effect.
 constexpr std::size_t kAffixSpecCode[] = {93, 94};
@@ -52,8 +53,16 @@ void CheckBane(Validator& v, const Location& where, const std::string& who, int 
   NeedText(v, where, who, "the slaying bonus against creature class", code, kCreatureClassNames + code);
 }
 
+// Codes past the last effect a strike knows would name whatever string
+// follows the infinitives.
 void CheckHitEffect(Validator& v, const Location& where, const std::string& who, int code) {
-  if (code > 0) NeedText(v, where, who, "the on-hit effect", code, kHitEffectNames + code);
+  if (code <= 0) return;
+  if (code > kLastHitEffect) {
+    v.Error(where, who + ": the on-hit effect " + std::to_string(code) + " is none a strike knows (1.." +
+                       std::to_string(kLastHitEffect) + ")");
+    return;
+  }
+  NeedText(v, where, who, "the on-hit effect", code, kHitEffectNames + code);
 }
 
 }  // namespace
