@@ -87,6 +87,7 @@ void RunAllChecks(Validator& v) {
   CheckAbilityMembers(v);
   CheckItems(v);
   CheckAffixes(v);
+  CheckItemTexts(v);
   CheckMonsters(v, kRequireMonsterContent);
   CheckLevelGen(v);
   CheckLevelsNumbers(v);

@@ -30,6 +30,10 @@ void CheckItems(Validator& v);
 // The affix lists of Affixes.dat (affixes_checks.cpp).
 void CheckAffixes(Validator& v);
 
+// The texts the item panel names slaying bonuses and on-hit effects by, for
+// every item kind and affix that has one (item_texts_checks.cpp).
+void CheckItemTexts(Validator& v);
+
 // The monster content: Monsters.dat, Uniks.dat, the unique name sections
 // of Texts.dat, MonInfo.dat and the monster sheet (monsters_checks.cpp and
 // the files beside it).  Checks what is built; with `required`, a missing
