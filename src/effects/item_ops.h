@@ -32,9 +32,9 @@ void Dip(Game& g, Byte MMM);
 void Eat(Game& g, Byte MMM);
 void Zap(Game& g, Byte MMM);
 
-// The numeric value of a typed answer: blanks are skipped, then a sign,
-// digits and one decimal point are read up to the first other character;
-// an answer without digits is 0.
+// The numeric value of a typed answer: a sign, digits and one decimal
+// point, read up to the first other character, blanks anywhere skipped
+// ("1 0" is 10); an answer without digits is 0.
 double TypedNumber(std::string_view s);
 
 // "RemBrand": the end of a weapon brand: the right-hand weapon's prefix b
