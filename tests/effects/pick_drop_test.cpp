@@ -165,17 +165,39 @@ TEST_F(PickDrop, ASingleItemIsDroppedWithoutAQuestionAndSeveralCostOneAction) {
   EXPECT_EQ(Costs(), CostList({1000}));
 }
 
-TEST_F(PickDrop, NoughtForEveryStackMovesNothingAndTakesNoTime) {
+// On the floor or in a shop: nothing is offered either.
+TEST(DropNothing, NoughtForEveryStackMovesNothingAndTakesNoTime) {
+  for (bool shop : {false, true}) {
+    SCOPED_TRACE(shop ? "in a shop" : "on the floor");
+    PickDropWorld t;
+    if (shop) t.MakeShop();
+    const std::vector<Integer> slots = t.Carry({t.Item(kStone, 4), t.Item(kBlade, 2)});
+    const std::vector<ItemRecord> before = t.PackItems();
+    const Long money = t.p.Money();
+    t.Mark(slots);
+    t.Answer("0");
+    t.Answer("0");
+    Drop(t.g, 0);
+    EXPECT_EQ(t.PackItems(), before);
+    EXPECT_TRUE(t.FloorHere().empty());
+    EXPECT_FALSE(t.Logged("Я заплачу"));
+    EXPECT_EQ(t.p.Money(), money);
+    EXPECT_TRUE(t.Costs().empty());
+    EXPECT_EQ(t.p.MoveType, 3);
+  }
+}
+
+// A question nobody answered (the window closed while it waited) drops
+// nothing, and the other marked stacks are not asked about.
+TEST_F(PickDrop, AQuestionLeftUnansweredDropsNothingMore) {
   const std::vector<Integer> slots = Carry({Item(kStone, 4), Item(kBlade, 2)});
   const std::vector<ItemRecord> before = PackItems();
   Mark(slots);
-  Answer("0");
-  Answer("0");
+  fe.PushClose();
   Drop(g, 0);
   EXPECT_EQ(PackItems(), before);
   EXPECT_TRUE(FloorHere().empty());
   EXPECT_TRUE(Costs().empty());
-  EXPECT_EQ(p.MoveType, 3);
 }
 
 // A cell that can own no pile keeps nothing: the pack keeps the item.
