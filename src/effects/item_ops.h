@@ -2,6 +2,8 @@
 // The item commands of OpTypeCtrl that the inventory window and the target
 // prompt complete: picking up, dropping, wearing, and the use verbs, which
 // call the item effects by the kind's UseHandler.
+#include <string_view>
+
 #include "platform/types.h"
 
 namespace mv {
@@ -29,6 +31,11 @@ void Drink(Game& g, Byte MMM);
 void Dip(Game& g, Byte MMM);
 void Eat(Game& g, Byte MMM);
 void Zap(Game& g, Byte MMM);
+
+// The numeric value of a typed answer: a sign, digits and one decimal
+// point, read up to the first other character, blanks anywhere skipped
+// ("1 0" is 10); an answer without digits is 0.
+double TypedNumber(std::string_view s);
 
 // "RemBrand": the end of a weapon brand: the right-hand weapon's prefix b
 // and suffix c come back.
