@@ -77,6 +77,7 @@ void HerbGrow(Game& g, Integer, Integer, Integer, Integer) {
   // The border rows and columns hold no plant that grows.
   for (int x = 1; x <= int{w.MapMaxX} - 1; ++x) {
     for (int y = 1; y <= int{w.MapMaxY} - 1; ++y) {
+      if (!w.OnMap(x, y)) continue;
       MapCell& c = w.Cell(x, y);
       if (c.Feature != kFeaturePlant) continue;
       const Integer h = c.Param4;
