@@ -62,6 +62,36 @@ struct TimersTest : ::testing::Test {
   }
 };
 
+// ---- Every one of them ----------------------------------------------------
+
+// A record in the other queue than its own (a damaged save) rewrites itself,
+// not the record at the same index of its own queue.
+TEST_F(TimersTest, ARecordInTheOtherQueueRewritesItselfOnly) {
+  struct Case {
+    const char* name;
+    Integer queue;
+    Long after;  // its Time once fired at -40
+  };
+  const Case cases[] = {{"Regen", kLevelQueue, 60},
+                        {"MonGen", kLevelQueue, 180},
+                        {"ShopReload", kLevelQueue, 18000},
+                        {"HerbGrow", kGlobalQueue, 180}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearQueues();
+    const Integer other = c.queue == kGlobalQueue ? kLevelQueue : kGlobalQueue;
+    AddEvent(g, "Later", 500, 0, 0, 0, 0, other);
+    AddEvent(g, "Later", 500, 1, 0, 0, 0, other);
+    AddEvent(g, "Later", 500, 2, 0, 0, 0, c.queue);
+    AddEvent(g, c.name, -39, 0, 0, 0, 0, c.queue);
+    g.rng.Script({0.5f, 0.0f});  // MonGen: no wanderer, then the shortest wait
+    FireEvents(g, 1);
+    while (!g.rng.ScriptEmpty()) g.rng.Rnd();
+    EXPECT_EQ(EventQueueOf(g, c.queue)[2].Time, c.after);
+    EXPECT_EQ(EventQueueOf(g, other)[2].Time, 499);
+  }
+}
+
 // ---- MonGen ----------------------------------------------------------------
 
 TEST_F(TimersTest, WithoutAChanceNobodyComesButTheTimerReArms) {
