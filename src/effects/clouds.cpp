@@ -1,5 +1,8 @@
 #include "effects/clouds.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "combat/combat_state.h"
 #include "combat/monster_kind.h"
 #include "core/core_state.h"
@@ -10,13 +13,19 @@
 #include "core/occupants.h"
 #include "core/points.h"
 #include "core/random.h"
+#include "player/player.h"
 
 namespace mv {
 
 namespace {
 
 constexpr Integer kStinkImage = 140;
+constexpr Integer kHazeImage = 128;
+constexpr Integer kRootsImage = 132;
 constexpr Long kPulse = 10;
+// Radii from a record are read within this range.
+constexpr Integer kMaxCloudRadius = 20;
+constexpr Byte kFire = 5;
 // The kind that lives in its own stench, and the trait of every kind that
 // gives one off: neither is harmed by it.
 constexpr Integer kStinkerKind = 106;
@@ -34,6 +43,36 @@ PointArray CloudCells(Game& g, Integer c, Integer r) {
 }
 
 bool InView(const MapCell& cell) { return (cell.Flags & kCellOutOfView) == 0; }
+
+Integer CloudRadius(Integer b) { return std::clamp<Integer>(b, 0, kMaxCloudRadius); }
+
+// A cloud's picture on its cells: on those in view while it lasts, on none
+// once it has ended.
+void ShowCloud(Game& g, const PointArray& cells, Integer image, bool lasts) {
+  for (int k = 1; k <= cells.UBound(); ++k) {
+    MapCell& cell = g.world.Cell(cells[k].X, cells[k].Y);
+    cell.Overlay = lasts && InView(cell) ? image : 0;
+  }
+}
+
+// The monster slots and the player on the cells, each once, in cell order:
+// a pair both, the player and the monster beside it both.  A rider stands
+// alone on its cell; its mount is not there.
+void CreaturesOn(Game& g, const PointArray& cells, std::vector<Integer>& out) {
+  for (int k = 1; k <= cells.UBound(); ++k) {
+    const Integer code = g.world.Cell(cells[k].X, cells[k].Y).Occupant;
+    if (code == 0) continue;
+    if (code == kOccupantPlayer || (code >= 1 && code <= kMonsterSlots)) {
+      out.push_back(code);
+    } else if (code > 160) {
+      out.push_back(OccupantPart(code, 0));
+      out.push_back(OccupantPart(code, 1));
+    } else if (code < kOccupantPlayer) {
+      out.push_back(OccupantPart(code, 0));
+      out.push_back(kOccupantPlayer);
+    }
+  }
+}
 
 // Poison for 9..15 and confusion of strength 38 for 100..200, each with a draw.
 template <class Creature>
@@ -89,6 +128,57 @@ void Stink(Game& g, Integer a, Integer, Integer c, Integer) {
     }
   }
   RearmSelf(g, kPulse);
+}
+
+void FieryHaze(Game& g, Integer a, Integer b, Integer c, Integer d) {
+  const Integer r = CloudRadius(b);
+  const PointArray cells = CloudCells(g, c, r);
+  Destroyer& w = g.player.Weapon;
+  {
+    const KeepSlot keep(w);
+    w.CW = kWeaponSpecial;
+    w.Clear();
+    w.Tipe(6);
+    w.SubTipe(5);
+    g.core.ProjectileImage = kHazeImage;
+    w.SetDamage(0, d, IntegerOf(2 * Long{d}), kFire);
+    w.Flags(WeaponFlags::kResistThird);
+    w.CritRate(10);
+    // No shield blocks it and it cannot miss; the centre burns too.
+    w.AreaStrike(static_cast<Integer>(c / 100), static_cast<Integer>(c % 100), r, 12, 0, 0);
+  }
+  if (TimedEvent* e = FiringEvent(g)) e->Owner = IntegerOf(Long{a} - 1);
+  ShowCloud(g, cells, kHazeImage, a >= 1);
+  if (a < 1) {
+    RemoveSelf(g);
+    return;
+  }
+  RearmSelf(g, kPulse);
+}
+
+void Ent(Game& g, Integer a, Integer b, Integer c, Integer d) {
+  if (TimedEvent* e = FiringEvent(g)) e->Owner = IntegerOf(Long{a} - 1);
+  const PointArray cells = CloudCells(g, c, CloudRadius(b));
+  ShowCloud(g, cells, kRootsImage, a >= 1);
+  if (a < 1) {
+    RemoveSelf(g);
+    return;
+  }
+  RearmSelf(g, kPulse);
+  // A quarter of the pulses left: with fewer than four the roots only show.
+  const auto hold = static_cast<Integer>(a / 4);
+  const auto strength = static_cast<Integer>(d / 100);
+  const auto arg = static_cast<Integer>(d % 100);
+  std::vector<Integer> who;
+  CreaturesOn(g, cells, who);
+  for (const Integer id : who) {
+    if (id == kOccupantPlayer) {
+      g.player.Effect(EffectId::EffEntangled, hold, strength, arg);
+    } else if (id >= 1 && id <= kMonsterSlots) {
+      Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(id)];
+      if (m.Tip != 0) m.Effect(EffectId::EffEntangled, hold, strength, arg);
+    }
+  }
 }
 
 }  // namespace mv

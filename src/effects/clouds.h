@@ -13,4 +13,14 @@ struct Game;
 // level queue.
 void Stink(Game& g, Integer a, Integer b, Integer c, Integer d);
 
+// "FieryHaze", the fire cloud the explosion leaves: every pulse burns
+// everyone in the disk of radius b around c (x × 100 + y), centre included,
+// for d..2d of fire; a more pulses follow this one.
+void FieryHaze(Game& g, Integer a, Integer b, Integer c, Integer d);
+
+// "Ent", the entangling roots: a disk of radius b around c whose creatures
+// are held for a quarter of the a pulses left, with strength d \ 100 and
+// argument d mod 100.
+void Ent(Game& g, Integer a, Integer b, Integer c, Integer d);
+
 }  // namespace mv

@@ -29,6 +29,10 @@ namespace fs = std::filesystem;
 
 constexpr int kStairsKey = 690;
 constexpr int kAnyKey = 32;  // the space bar, which gives no command
+// Steps of the world map a new character walks on the food it starts with,
+// and the satiety a meal gives.
+constexpr std::size_t kStepsWithoutFood = 40;
+constexpr Long kMeal = 3000;
 constexpr int kSearchKey = 83;
 // The movement keys by step, as the settings file's defaults have them.
 constexpr int kStepKeys[3][3] = {{36, 37, 35}, {38, 0, 40}, {33, 39, 34}};  // [dx + 1][dy + 1]
@@ -102,24 +106,50 @@ TEST(HeadlessLevels, TakingAnEntranceArrivesOnTheWayBackOfTheLevelEntered) {
     test::TempDir dir;
     const std::vector<int> walk = WalkKeys(world, Point{4, 20}, Point{static_cast<Integer>(c.x), static_cast<Integer>(c.y)});
     ASSERT_FALSE(walk.empty()) << "no way to the entrance";
+    const auto run = [&](const std::string& script, const std::string& start) {
+      std::ofstream(dir.path() / "s.txt", std::ios::binary | std::ios::trunc) << script;
+      const std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_HEADLESS + "' --seed 11 " + start +
+                              " s.txt game >out.txt 2>err.txt";
+      const int status = std::system(cmd.c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.path() / "err.txt");
+      return ReadFile(dir.path() / "out.txt");
+    };
+    const fs::path save = dir.path() / "game" / SaveFilePath("Тест");
+    g.folder.MakeFolder("Save");
+    const fs::path copy = g.folder.Root() / SaveFilePath("Тест");
+    // A step of the world map lasts hours: a new character starves after
+    // some fifty of them.  A long walk stops every forty steps, saved, and
+    // the player eats there (in the saved game: eating from the pack is the
+    // inventory window's), then goes on from the save.
+    std::string start = "--new 1,1,Тест";
+    std::size_t from = 0;
+    while (walk.size() - from > kStepsWithoutFood) {
+      const auto leg = walk.begin() + static_cast<std::ptrdiff_t>(from);
+      const std::string out =
+          run(Keys({leg, leg + static_cast<std::ptrdiff_t>(kStepsWithoutFood)}) + Keys({kAnyKey}) + "close\n89\n", start);
+      from += kStepsWithoutFood;
+      ASSERT_TRUE(fs::exists(save)) << out;
+      fs::copy_file(save, copy, fs::copy_options::overwrite_existing);
+      const std::optional<SavedPlace> halt = LoadGame(g, SaveFilePath("Тест"));
+      ASSERT_TRUE(halt.has_value()) << out;
+      ASSERT_TRUE(LoadLevel(g, LevelName(halt->Branch, halt->Depth)));
+      g.player.Hunger(kMeal);
+      g.player.Name = "Тест";  // the save's name, which loading leaves to the start screen
+      ASSERT_TRUE(SaveGame(g));
+      fs::copy_file(copy, save, fs::copy_options::overwrite_existing);
+      start = "--load Тест";
+    }
     // After the walk a key for whatever message of it waits for one, then the
     // stairs key; at the end the window closed with the game saved, so that
     // the level entered can be read back.
     std::vector<int> atEntrance{kAnyKey, kStairsKey};
     if (c.search) atEntrance = {kSearchKey, kAnyKey, kAnyKey, kStairsKey};
-    const std::string script = Keys(walk) + Keys(atEntrance) + "close\n89\n";
-    std::ofstream(dir.path() / "s.txt", std::ios::binary) << script;
-    const std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_HEADLESS +
-                            "' --seed 11 --new 1,1,Тест s.txt game >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir.path() / "err.txt");
-    const std::string out = ReadFile(dir.path() / "out.txt");
+    const std::string out = run(
+        Keys({walk.begin() + static_cast<std::ptrdiff_t>(from), walk.end()}) + Keys(atEntrance) + "close\n89\n", start);
 
     // The level as the run built it, read back from the save.
-    const fs::path save = dir.path() / "game" / SaveFilePath("Тест");
     ASSERT_TRUE(fs::exists(save)) << out;
-    g.folder.MakeFolder("Save");
-    fs::copy_file(save, g.folder.Root() / SaveFilePath("Тест"), fs::copy_options::overwrite_existing);
+    fs::copy_file(save, copy, fs::copy_options::overwrite_existing);
     const std::optional<SavedPlace> place = LoadGame(g, SaveFilePath("Тест"));
     ASSERT_TRUE(place.has_value()) << out;
     ASSERT_EQ(*place, (SavedPlace{static_cast<Integer>(c.branch), static_cast<Integer>(c.depth)})) << out;
