@@ -722,11 +722,13 @@ TEST(ItemVerbsNames, TheVerbsAreRegisteredAndListed) {
   test::TestGame tg;
   std::set<std::string> listed;
   for (const std::string& n : ListedOps()) listed.insert(text::Lower(n));
-  for (const char* verb : {"Read", "Drink", "Dip", "Eat", "Zap"}) {
+  for (const char* verb : {"Read", "Drink", "Dip", "Eat", "Zap", "PickUp", "Drop", "PutOn"}) {
     SCOPED_TRACE(verb);
     EXPECT_TRUE(tg.g().effects.Ops.Has(verb));
     EXPECT_TRUE(listed.count(text::Lower(verb)));
   }
+  // The brand's end is a timed handler, not an item command.
+  EXPECT_TRUE(tg.g().effects.Events.Has("RemBrand"));
 }
 
 }  // namespace
