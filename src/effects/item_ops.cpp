@@ -6,6 +6,10 @@ void RegisterItemOps(Game& g) {
   RegisterPickDrop(g);
   RegisterWear(g);
   RegisterItemVerbs(g);
+  RegisterScrollEffects(g);
+  RegisterPotions(g);
+  RegisterFood(g);
+  RegisterWands(g);
 }
 
 }  // namespace mv

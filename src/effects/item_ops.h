@@ -18,6 +18,11 @@ void RegisterItemOps(Game& g);
 void RegisterPickDrop(Game& g);
 void RegisterWear(Game& g);
 void RegisterItemVerbs(Game& g);
+// The item effects the use verbs call by the kind's UseHandler.
+void RegisterScrollEffects(Game& g);  // choosers and scroll effects
+void RegisterPotions(Game& g);        // potions, dips, and their timed ends
+void RegisterFood(Game& g);           // food, herbs, the ear, the written items
+void RegisterWands(Game& g);          // zaps and explosions
 
 // "PickUp": the marked slots of the viewed floor or container pile into the pack.
 void Pickup(Game& g, Byte MMM);
