@@ -13,6 +13,7 @@
 #include "core/items.h"
 #include "core/spawn.h"
 #include "support/furnished_level.h"
+#include "ui/main_window.h"
 #include "ui/map_keys.h"
 #include "world/map_actions.h"
 #include "world/melee.h"
@@ -811,6 +812,29 @@ TEST_F(InventoryScreenTest, TheTitleBandFadesFromBothEdges) {
     EXPECT_EQ(S().ItemSlot[static_cast<std::size_t>(i)]->Bounds().top, S().ItemPicture[static_cast<std::size_t>(i)]->Bounds().top);
     EXPECT_EQ(S().Weight[static_cast<std::size_t>(i)]->Bounds().top, S().ItemPicture[static_cast<std::size_t>(i)]->Bounds().top);
   }
+}
+
+// The prompt control hands the focus on to the window while it is the
+// active one; the picture boxes are mouse targets only while usable.
+TEST_F(InventoryScreenTest, TheFocusIsRoutedToTheWindowAndClicksNeedAUsableForm) {
+  ToPack(Item(kClassKind));
+  OpenPack();
+  auto& form = static_cast<headless::Form&>(*S().Form);
+  S().FilterPict[2]->Focus();
+  ASSERT_NE(form.FocusedControl(), nullptr);
+  PromptGotFocus(g);
+  EXPECT_EQ(form.FocusedControl(), nullptr);
+  auto& icon = static_cast<headless::PictureBox&>(*S().FilterPict[2]);
+  form.SetEnabled(false);
+  icon.MouseUp(1, 0);
+  EXPECT_EQ(g.piles.InvMask, 0);
+  form.SetEnabled(true);
+  icon.SetVisible(false);
+  icon.MouseUp(1, 0);
+  EXPECT_EQ(g.piles.InvMask, 0);
+  icon.SetVisible(true);
+  icon.MouseUp(1, 0);
+  EXPECT_EQ(g.piles.InvMask, 4);
 }
 
 // The window goes with the main window.
