@@ -85,11 +85,12 @@ void DrawTitleBand(Surface& s) {
   }
 }
 
+// A built-in picture into a box; a number without a picture draws nothing.
 void ShowPicture(forms::PictureBox* box, const Surface& pic) {
-  if (box == nullptr) return;
+  if (box == nullptr || pic.Empty()) return;
   Surface& s = box->Image();
   s.Fill(0);
-  if (!pic.Empty()) s.Blit(pic, 0, 0, std::min(pic.Width(), s.Width()), std::min(pic.Height(), s.Height()), 0, 0);
+  s.Blit(pic, 0, 0, std::min(pic.Width(), s.Width()), std::min(pic.Height(), s.Height()), 0, 0);
   box->Refresh();
 }
 
