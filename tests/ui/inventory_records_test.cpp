@@ -70,6 +70,7 @@ struct Session : test::MapWorld {
       p.Pack.Remove(g, slot, -1);
     });
     o.Register("Read", [this](Byte) { Note("Read"); });
+    o.Register("Dip", [this](Byte) { Note("Dip"); });
     g.effects.Abilities.Register("Sharpen", [this](Integer&, Integer&) { Note("Sharpen"); });
     Fresh();
   }
@@ -287,7 +288,7 @@ TEST_F(InventoryRecordsTest, APausedReplaysEquipmentViewOnlyBrowses) {
   EXPECT_TRUE(g.core.DemoChannel.empty());
 }
 
-// Take-offs, put-ons, marked drops and pick-ups through the window's keys,
+// Take-offs, put-ons, marked drops, pick-ups and a dip through the window's keys,
 // recorded and replayed: the same items end in the same places.
 TEST_F(InventoryRecordsTest, ARecordedSessionReplaysToTheSameState) {
   auto setup = [](Session& s) {
@@ -313,6 +314,9 @@ TEST_F(InventoryRecordsTest, ARecordedSessionReplaysToTheSameState) {
   r.MapKey(188);                                  // several to pick up
   r.Key(kDown);
   r.Key(kEnter);                                  // one of them back
+  r.MapKey(49, 1);                                // dip
+  r.Key(kDown);
+  r.Key(kEnter);                                  // the second item
   r.MapKey(73);
   r.Key(kV);
   r.Key(kEsc);                                    // a look at the pack
@@ -325,6 +329,8 @@ TEST_F(InventoryRecordsTest, ARecordedSessionReplaysToTheSameState) {
   replayed.Play(withEnd);
   EXPECT_FALSE(replayed.Says("Ошибка в демке")) << replayed.Text();
   EXPECT_EQ(replayed.calls, recorded.calls);
+  EXPECT_EQ(recorded.calls.size(), 4u);
+  EXPECT_EQ(recorded.calls.back().rfind("Dip:", 0), 0u);
   EXPECT_EQ(replayed.State(), recorded.State());
   EXPECT_EQ(replayed.g.core.SavedInvMask, recorded.g.core.SavedInvMask);
   EXPECT_FALSE(InvscreenVisible(replayed.g));
