@@ -41,6 +41,11 @@ class Label : public Control {
   virtual std::string Caption() const = 0;
   virtual void SetForeColor(Rgb c) = 0;
   virtual void SetBackColor(Rgb c) = 0;
+  // The caption's size in points; 0 leaves the front end's own size.
+  virtual void SetFontSize(int points) = 0;
+  virtual int FontSize() const = 0;
+  // No back colour: what lies under the label shows through it.
+  virtual void ClearBackColor() = 0;
 };
 
 // A rich-text box.  Text is appended at the end with the current selection
@@ -156,6 +161,10 @@ class PictureBox : public Focusable {
   // resized: an owner that draws late makes its pixels here.  Image() called
   // from inside the handler does not run it again.
   virtual void OnBeforeShow(std::function<void()> h) = 0;
+  // A mouse button let go over the picture: the button (1 left, 2 right,
+  // 4 middle) and the Shift 1 / Ctrl 2 / Alt 4 mask.  Not while the form is
+  // disabled.
+  virtual void OnMouseUp(std::function<void(int button, int shift)> h) = 0;
 };
 
 // One entry of a menu.
@@ -226,6 +235,11 @@ class Form {
   virtual void OnKeyDown(KeyHandler h) = 0;
   // The user asks to close the window.  The handler returns true to let it close.
   virtual void OnCloseRequest(std::function<bool()> h) = 0;
+  // The form becomes the active window: shown when it was not the active
+  // one, or chosen again by the user.
+  virtual void OnActivate(std::function<void()> h) = 0;
+  // A secondary window of owner: kept above it.
+  virtual void SetOwner(Form& owner) = 0;
 };
 
 enum class BoxButtons { Ok, YesNo, YesNoCancel };

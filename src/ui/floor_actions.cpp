@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/inventory_open.h"
 #include "core/items.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -31,7 +32,6 @@ constexpr Integer kAnthillX = 37;
 constexpr Integer kAnthillY = 33;
 constexpr Integer kSearchCost = 1300;
 
-const std::string kNoInventoryYet = "Окно инвентаря появится в следующей версии.";
 const std::string kNoRoom = "Тебе некуда это положить.";
 
 void RedrawAroundPlayer(Game& g) {
@@ -145,7 +145,16 @@ void PickUp(Game& g, MapCell& Cell) {
   // A pile field naming a free slot is no pile any more.
   const Integer count = Cell.Pile > 0 ? floor.CalcItems(Cell.Pile) : 0;
   if (count > 1) {
-    ShowMessage(g, kNoInventoryYet, kMsgNoLog);
+    // Several: the items to take are marked in the inventory window.
+    InvOpening o;
+    o.Prompt = "Поднять предмет";
+    o.Mode = kInvPile;
+    o.Mask = 0;
+    o.Floor = true;
+    o.Start = Cell.Pile;
+    o.SelectMode = 2;
+    o.Action = "PickUp";
+    OpenInventory(g, o);
   } else if (count == 1) {
     PickUpOne(g, Cell);
   } else if (Cell.Feature == kFeaturePlant) {
@@ -218,7 +227,13 @@ void SomeActions(Game& g, Integer KeyCode) {
   if (KeyCode == s.KeyBinding("PickUp")) {
     PickUp(g, cell);
   } else if (KeyCode == s.KeyBinding("Drop")) {
-    ShowMessage(g, kNoInventoryYet, kMsgNoLog);
+    InvOpening o;
+    o.Prompt = "Выкинуть предмет";
+    o.Mode = kInvPack;
+    o.Mask = g.core.SavedInvMask;
+    o.SelectMode = 2;
+    o.Action = "Drop";
+    OpenInventory(g, o);
   } else if (KeyCode == s.KeyBinding("Search")) {
     Search(g);
   } else if (KeyCode == s.KeyBinding("GoDown")) {

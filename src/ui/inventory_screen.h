@@ -18,6 +18,8 @@ struct Game;
 struct InvscreenForm {
   std::unique_ptr<forms::Form> Form;
   forms::Label* LblClassName = nullptr;
+  // The green band drawn behind the title line.
+  forms::PictureBox* TitleBand = nullptr;
   // Rows 1..15 (element 0 unused).
   std::array<forms::PictureBox*, 16> ItemPicture{};
   std::array<forms::Label*, 16> ItemSlot{};
@@ -48,9 +50,13 @@ struct InvscreenForm {
   bool JobDone = false;
   // The pile slot the digit filters list from again.
   Integer OpenPileStart = 0;
+  // Shown by an opener whose list is not drawn yet: the activation waits
+  // for the list, so that OpenPileStart is the slot this opening starts at.
+  bool ActivationDue = false;
 };
 
 inline constexpr const char* kInvscreenCaption = "Инвентарь";
+inline constexpr int kInvRows = 15;
 
 // Makes the window and its controls (Form_Load) when it does not exist;
 // returns it.
@@ -59,11 +65,30 @@ InvscreenForm& LoadInvscreen(Game& g);
 void ShowInvscreen(Game& g);
 void HideInvscreen(Game& g);
 bool InvscreenVisible(const Game& g);
+// Redraws the rows from pile slot StartAdr, or the equipment, then the panel.
 void ViewPile(Game& g, Integer StartAdr);
 void SetInvscreenTitle(Game& g, const std::string& text);
 // Form_KeyDown: the window's keys; a replay calls it with synthetic keys.
 void InvscreenKeyDown(Game& g, int KeyCode, int Shift);
 // The window goes with the main window.
 void UnloadInvscreen(Game& g);
+
+// Form_Activate: the main window disabled, OpenPileStart taken, the filter
+// icons and the highlight drawn again.
+void InvscreenActivate(Game& g);
+// The close box: the same as Esc, its record included.  Always false: the
+// window only hides, and loads no second time.
+bool InvscreenCloseRequest(Game& g);
+// ItemPicture_Paint: row Index's picture from InvRowItems, its mark too.
+void ItemPicturePaint(Game& g, int Index);
+// FilterPict_MouseUp: the left button toggles class Index, any other shows
+// it alone (or every class again).
+void FilterPictMouseUp(Game& g, int Index, int Button, int Shift);
+// The highlight of a row (1..15; others are ignored) on or off.
+void HighlightInvRow(Game& g, Integer row, bool on);
+
+// The classes an empty equipment slot offers: the InvMask for slot 1..15
+// (every class hidden for any other number).
+Long SlotClassMask(Integer slot);
 
 }  // namespace mv

@@ -13,6 +13,7 @@
 #include "core/demo_file.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "ui/inventory_screen.h"
 #include "ui/start_form.h"
 #include "ui/view.h"
 
@@ -184,8 +185,9 @@ void MainUnload(Game& g) {
   }
   if (!stuck.empty()) Warn(g, "Не удалось удалить: " + JoinNames(stuck) + ".");
   FreeTileSheets(g);
-  // The other windows: of them only the start screen exists so far.
+  // The other windows.
   ui.StartScreen.reset();
+  UnloadInvscreen(g);
 }
 
 bool CloseMainWindow(Game& g, CloseBy by) {

@@ -12,6 +12,7 @@
 #include "core/answers.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/inventory_open.h"
 #include "core/items.h"
 #include "core/look.h"
 #include "core/messages.h"
@@ -99,29 +100,43 @@ bool Blinded(const Game& g) { return g.player.GetEffect(EffectId::EffBlinded) > 
 
 void OpenTargetPrompt(Press& k) { mv::OpenTargetPrompt(k.g, k.X, k.Y, "Shoot"); }
 
-// The item choosers: each refusal in its order, else the inventory screen.
-void Equip(Press& k) { NotYet(k.g, "Окно инвентаря"); }
+// The item choosers: each refusal in its order, else the inventory screen
+// on the pack, with its title, view, class mask, choice and command.
+void Choose(Game& g, const char* prompt, Integer mode, Long mask, Byte select, const char* action) {
+  InvOpening o;
+  o.Prompt = prompt;
+  o.Mode = mode;
+  o.Mask = mask;
+  o.SelectMode = select;
+  o.Action = action;
+  OpenInventory(g, o);
+}
+// The equipment view; a paused replay's only browses.
+void OpenEquipment(Game& g, const char* action) {
+  Choose(g, "Экипировка", kInvEquipment, g.core.SavedInvMask, 0, action);
+}
+void Equip(Press& k) { OpenEquipment(k.g, "None"); }
 void Read(Press& k) {
   Game& g = k.g;
   if (g.records.SkillTable[kSkillReading].Level < 1) return Say(g, "Сначала научись читать!", 0);
   if (Blinded(g) || Confused(g)) return Say(g, kNotNow, kMsgMoreAfter);
-  NotYet(g, "Окно инвентаря");
+  Choose(g, "Прочитать", kInvPack, kOnlyScrollsAndBooks, 1, "Read");
 }
-void Drink(Press& k) { NotYet(k.g, "Окно инвентаря"); }
+void Drink(Press& k) { Choose(k.g, "Выпить", kInvPack, kOnlyPotions, 1, "Drink"); }
 void Dip(Press& k) {
   Game& g = k.g;
   if (Confused(g)) return Say(g, kNotNow, kMsgMoreAfter);
   g.items.OtherItem = ItemRecord{};
   Record(g, 27);
-  NotYet(g, "Окно инвентаря");
+  Choose(g, "Какой предмет обливать?", kInvPack, g.core.SavedInvMask, 0, "Dip");
 }
 void Eat(Press& k) {
   if (k.g.player.Hunger() > kFullHunger) return Say(k.g, "Ты больше не можешь ничего есть!", 0);
-  NotYet(k.g, "Окно инвентаря");
+  Choose(k.g, "Сожрать", kInvPack, kOnlyFood, 1, "Eat");
 }
 void Zap(Press& k) {
   if (Confused(k.g)) return Say(k.g, kNotNow, kMsgMoreAfter);
-  NotYet(k.g, "Окно инвентаря");
+  Choose(k.g, "Активировать жезл", kInvPack, kOnlyWands, 1, "Zap");
 }
 
 void Hotkey(Press& k) {
@@ -426,8 +441,7 @@ void ReplayKey(Game& g, Integer code) {
   } else if (c.DemoPause != 0) {
     Press k{g, code, g.player.X, g.player.Y};
     if (code == key("Equip")) {
-      c.PendingAction = "Bibibi";
-      Equip(k);
+      OpenEquipment(g, "Bibibi");
     } else if (code == key("Info")) {
       Info(k);
     } else if (code == key("Skills")) {

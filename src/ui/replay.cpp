@@ -1,17 +1,22 @@
 #include "ui/replay.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "content/pile.h"
 #include "core/answers.h"
 #include "core/game.h"
+#include "core/inventory_open.h"
 #include "core/look.h"
 #include "core/messages.h"
 #include "ui/floor_actions.h"
+#include "ui/inventory_screen.h"
 #include "ui/prompt.h"
 #include "world/ability_use.h"
 #include "world/encounters.h"
@@ -98,53 +103,149 @@ void FeedPrompt(Game& g, Integer key, Integer shift) {
 
 void Floor(Game& g, std::string_view binding) { SomeActions(g, g.settings.KeyBinding(binding)); }
 
-// The names a one-item choice may complete: the item commands, the
-// item-choosing abilities ("1" and the handler) and the browsing names.
+// ---- The inventory window's records: each field checked before the
+// window acts on it. ----
+
+bool Row(Integer row) { return row >= 1 && row <= kEquipRows; }
+
+// The names a one-item choice may complete: the item commands and the
+// item-choosing abilities ("1" and the handler).
 bool ChoosableAction(const Game& g, const std::string& name) {
-  if (name == "None" || name == "Bibibi") return true;
   if (g.effects.Ops.Has(name)) return true;
   return name.size() > 1 && name[0] == '1' && g.effects.Abilities.Has(std::string_view(name).substr(1));
 }
 
-// ---- The records whose windows are still to come: their fields are read
-// and checked; then the replay stops as at a code it does not know. ----
-
-bool Row(Integer row) { return row >= 1 && row <= kEquipRows; }
-
-Outcome TakeOff(Pass& s) {
-  Integer row = 0;
-  if (!s.Int(row)) return Outcome::End;
-  return Row(row) ? Outcome::Done : Outcome::Damaged;
+// A pile start as recorded: none, or an item of the store listed.
+bool PileStart(const PileClass& pile, Integer start) {
+  return start == 0 || (start >= 1 && start <= pile.Capacity() && pile.Slot(start).Kind != 0);
 }
 
+// Enter fed to the inventory window as the replay's own key.
+void FeedInventory(Game& g, int key) {
+  g.core.SyntheticKey = -1;
+  InvscreenKeyDown(g, key, 0);
+  g.core.SyntheticKey = 0;
+}
+
+// The pause before the window's Enter; false when the viewer stopped the
+// replay meanwhile.
+bool Wait(Game& g, double ms) {
+  Delay(g, ReplayPause(g.core.DemoSpeed, ms));
+  return g.core.DemoMode == 2 && !g.frontend.Quitting();
+}
+
+// 7: the equipment view shows the row, then Enter takes its item off.
+Outcome TakeOff(Pass& s) {
+  Game& g = s.g;
+  CoreState& c = g.core;
+  Integer row = 0;
+  if (!s.Int(row)) return Outcome::End;
+  if (!Row(row)) return Outcome::Damaged;
+  s.pace = 500;
+  SetInvscreenTitle(g, "Снять вещь");
+  HighlightInvRow(g, c.SelectedRow, false);
+  c.InvMode = kInvEquipment;
+  g.piles.InvMask = c.SavedInvMask;
+  c.InvSelectMode = 0;
+  c.ViewedPile = &g.player.Pack;
+  c.PendingAction = "None";
+  ShowInvscreen(g);
+  c.SelectedRow = row;
+  c.InvPileStart = g.player.Pack.FIP;
+  ViewPile(g, c.InvPileStart);
+  HighlightInvRow(g, row, true);
+  if (Wait(g, 1000.0)) FeedInventory(g, kKeyEnter);
+  return Outcome::Done;
+}
+
+// 8: Esc to the window while it is up.
+Outcome InventoryEsc(Pass& s) {
+  if (!InvscreenVisible(s.g)) {
+    s.pace = 0;
+    return Outcome::Done;
+  }
+  s.pace = 500;
+  FeedInventory(s.g, kKeyEsc);
+  return Outcome::Done;
+}
+
+// The title a one-item choice is shown under.
+std::string ChoiceTitle(const std::string& action) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kTitles{{{"PutOn", "Надеть вещь"},
+                                                                                        {"Read", "Прочитать"},
+                                                                                        {"Zap", "Активировать жезл"},
+                                                                                        {"Drink", "Выпить"},
+                                                                                        {"Eat", "Съесть"},
+                                                                                        {"Dip", "Облить зельем"}}};
+  for (const auto& [name, title] : kTitles)
+    if (action == name) return std::string(title);
+  return {};
+}
+
+// 9: the pack listed as it was when the item was chosen, then Enter.
 Outcome ChosenItem(Pass& s) {
+  Game& g = s.g;
+  CoreState& c = g.core;
   Integer n = 0;
   if (!s.Int(n)) return Outcome::End;
-  if (n < 0) return Outcome::Damaged;
+  if (n < 0 || static_cast<std::size_t>(n) > s.in.Left()) return Outcome::Damaged;
   std::string action;
   if (!s.in.ReadText(static_cast<std::size_t>(n), action)) return Outcome::End;
   Integer mode = 0, start = 0, slot = 0, row = 0;
   Long mask = 0;
   if (!s.Int(mode) || !s.Lng(mask) || !s.Int(start) || !s.Int(slot) || !s.Int(row)) return Outcome::End;
-  // The name is called by name once the item is chosen: only the names the
-  // game offers may come from a file.
-  const bool ok = ChoosableAction(s.g, action) && start >= 0 && Row(row);
-  return ok ? Outcome::Done : Outcome::Damaged;
+  // The name is called once the item is chosen: only the names the game
+  // offers may come from a file.
+  const bool ok = ChoosableAction(g, action) && (mode == kInvPack || mode == kInvPile || mode == kInvEquipment) &&
+                  PileStart(g.player.Pack, start) && slot >= 0 && slot <= kEquipRows && Row(row);
+  if (!ok) return Outcome::Damaged;
+  s.pace = 500;
+  if (g.ui.Invscreen) g.ui.Invscreen->JobDone = false;
+  c.PendingAction = action;
+  c.InvMode = mode;
+  g.piles.InvMask = mask;
+  c.InvPileStart = start;
+  c.PutOnSlot = slot;
+  c.SelectedRow = row;
+  if (const std::string title = ChoiceTitle(action); !title.empty()) SetInvscreenTitle(g, title);
+  c.ViewedPile = &g.player.Pack;
+  c.InvSelectMode = 1;
+  ShowInvscreen(g);
+  ViewPile(g, c.InvPileStart);
+  if (Wait(g, 1200.0)) FeedInventory(g, kKeyEnter);
+  return Outcome::Done;
 }
 
+// 22: the marks on the window the replayed command opened, then Enter.
 Outcome MarkedItems(Pass& s) {
+  Game& g = s.g;
+  CoreState& c = g.core;
   Integer start = 0, n = 0;
   Long mask = 0;
   if (!s.Int(start) || !s.Lng(mask) || !s.Int(n)) return Outcome::End;
-  if (start < 0 || n < 0) return Outcome::Damaged;
-  bool ok = true;
+  if (n < 0 || static_cast<std::size_t>(n) * 2 > s.in.Left()) return Outcome::Damaged;
+  // Only a several-item choice on the screen takes marks.
+  const PileClass& pile = c.ViewedPile != nullptr ? *c.ViewedPile : g.player.Pack;
+  bool ok = InvscreenVisible(g) && c.InvSelectMode == 2 && PileStart(pile, start);
+  IdList marks;
   for (Integer i = 0; i < n; ++i) {
     Integer slot = 0;
     if (!s.Int(slot)) return Outcome::End;
-    ok = ok && slot >= 1;
+    ok = ok && slot >= 1 && PileStart(pile, slot);
+    marks.Append(slot);
   }
-  return ok ? Outcome::Done : Outcome::Damaged;
+  if (!ok) return Outcome::Damaged;
+  s.pace = 500;
+  c.InvPileStart = start;
+  g.piles.InvMask = mask;
+  c.MarkedItems = marks;
+  ViewPile(g, c.InvPileStart);
+  if (Wait(g, 60.0 * std::min<Integer>(n, 20) + 1100.0)) FeedInventory(g, kKeyEnter);
+  return Outcome::Done;
 }
+
+// ---- The records whose windows are still to come: their fields are read
+// and checked; then the replay stops as at a code it does not know. ----
 
 Outcome SkillChoice(Pass& s) {
   Integer mode = 0, id = 0;
@@ -208,14 +309,14 @@ Outcome Perform(Pass& s, Byte code) {
       if (const Outcome o = NearCell(s, false, x, y); o != Outcome::Done) return o;
       TalkTo(g, x, y);
       return Outcome::Done;
-    case 7: return NotYet(TakeOff(s));
-    case 8:
+    case 7: return TakeOff(s);
+    case 8: return InventoryEsc(s);
     case 24:
     case 26:
       // Their windows are never open during a replay yet: nothing to close.
       s.pace = 0;
       return Outcome::Done;
-    case 9: return NotYet(ChosenItem(s));
+    case 9: return ChosenItem(s);
     case 10: return UseAbilityStep(s);
     case 11:
       s.pace = 440;
@@ -284,7 +385,7 @@ Outcome Perform(Pass& s, Byte code) {
       FeedPrompt(g, g.settings.KeyBinding(kDigitBindings[digit]), 0);
       return Outcome::Done;
     }
-    case 22: return NotYet(MarkedItems(s));
+    case 22: return MarkedItems(s);
     case 23: return NotYet(SkillChoice(s));
     case 25: return NotYet(ConsoleKey(s));
     case 27:

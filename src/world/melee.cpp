@@ -8,6 +8,7 @@
 #include "core/formulas.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/inventory_open.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "world/movement.h"
@@ -145,8 +146,19 @@ void OpenCloseAt(Game& g, Integer X, Integer Y) {
       FadeDisk(g, p.X, p.Y, p.LOS());
     }
   } else if ((c.Feature == kFeatureCache || c.Feature == kFeatureChest) && ContentsPile(g, c) != 0) {
-    // The inventory screen that takes from the container is not there yet.
-    ShowMessage(g, "Окно инвентаря появится в следующей версии.", kMsgNoLog);
+    // The contents are marked in the inventory window, which keeps the keys.
+    InvOpening o;
+    o.Prompt = "Взять предмет";
+    o.Mode = kInvPile;
+    o.Mask = 0;
+    o.Floor = true;
+    o.Start = c.Param2;
+    o.SelectMode = 2;
+    o.Action = "PickUp";
+    OpenInventory(g, o);
+    g.ui.ActiveWindow = kWindowInventory;
+    PassTime(g, 1000);
+    return;
   } else if (c.Feature == kFeatureCache) {
     ShowMessage(g, "В этом тайнике нет ничего кроме паутины и плесени.", 0);
   } else if (c.Feature == kFeatureChest) {

@@ -275,6 +275,40 @@ inline void CheckTimer(forms::Frontend& fe, const Settle&) {
   EXPECT_FALSE(t.Enabled());
 }
 
+// A label's font size and its back colour cleared again; a secondary
+// window's owner and its activation, which comes when it is shown over
+// another and not again while it stays the active one.
+inline void CheckLabelFontAndActivation(forms::Frontend& fe, const Settle& settle) {
+  auto main = fe.CreateForm({10, 10, 300, 200});
+  auto second = fe.CreateForm({40, 40, 200, 100});
+  forms::Label& l = second->AddLabel({0, 0, 100, 20});
+  EXPECT_EQ(l.FontSize(), 0);
+  l.SetFontSize(12);
+  l.SetBackColor({0, 0, 90});
+  l.ClearBackColor();
+  l.SetCaption("Инвентарь");
+  EXPECT_EQ(l.FontSize(), 12);
+  l.SetFontSize(10);
+  EXPECT_EQ(l.FontSize(), 10);
+  int activations = 0;
+  second->OnActivate([&] { ++activations; });
+  second->SetOwner(*main);
+  main->Show();
+  settle();
+  EXPECT_EQ(activations, 0);
+  second->Show();
+  settle();
+  EXPECT_GE(activations, 1);
+  const int shown = activations;
+  second->Show();
+  settle();
+  EXPECT_EQ(activations, shown);
+  EXPECT_EQ(l.Caption(), "Инвентарь");
+  second->Hide();
+  main->Hide();
+  settle();
+}
+
 // Every check, for a test file to run under its own suite name.
 #define MV_CONTROL_CHECKS(Suite, FrontendExpr, SettleExpr)                               \
   TEST(Suite, FormAndLabel) { formcheck::CheckFormAndLabel(FrontendExpr, SettleExpr); }   \
@@ -285,6 +319,7 @@ inline void CheckTimer(forms::Frontend& fe, const Settle&) {
   TEST(Suite, Menus) { formcheck::CheckMenus(FrontendExpr, SettleExpr); }                 \
   TEST(Suite, ComboBox) { formcheck::CheckComboBox(FrontendExpr, SettleExpr); }           \
   TEST(Suite, CheckBoxAndButton) { formcheck::CheckCheckBoxAndButton(FrontendExpr, SettleExpr); } \
-  TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }
+  TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }         \
+  TEST(Suite, LabelFontAndActivation) { formcheck::CheckLabelFontAndActivation(FrontendExpr, SettleExpr); }
 
 }  // namespace mv::formcheck

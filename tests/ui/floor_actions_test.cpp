@@ -280,8 +280,8 @@ TEST(FloorActionsFullPack, APickUpThePackCannotTakeChangesNothing) {
   }
 }
 
-// Several items, and the drop, wait for the inventory screen; an empty
-// cell and a withered plant give nothing.
+// An empty cell and a withered plant give nothing (several items and the
+// drop open the inventory window: its own tests).
 TEST_F(FloorActionsTest, TheOtherPickUpsAndTheDrop) {
   const struct {
     const char* name;
@@ -291,9 +291,6 @@ TEST_F(FloorActionsTest, TheOtherPickUpsAndTheDrop) {
     const char* says;
     bool logged;
   } cases[] = {
-      {"several items", "PickUp", 2, 0, "Окно инвентаря появится в следующей версии.", false},
-      {"the drop", "Drop", 0, 0, "Окно инвентаря появится в следующей версии.", false},
-      {"the drop on a pile", "Drop", 1, 0, "Окно инвентаря появится в следующей версии.", false},
       {"nothing here", "PickUp", 0, 0, "Тут ничего нет.", false},
       {"nothing but a door", "PickUp", 0, kFeatureOpenDoor, "Тут ничего нет.", false},
       {"a withered plant", "PickUp", 0, 33, "Это растение уже завяло!", true},

@@ -212,12 +212,12 @@ TEST(OpenCloseTest, EveryBranch) {
          t.w.Cell(21, 15).Feature = 11;
          PutItemAt(t.g, 21, 15, test::PlainItem(5), 1);
        },
-       "Окно инвентаря появится в следующей версии.", 11, -1},
+       "", 11, -1},
       {"a wall cache with contents", [](test::MapWorld& t) {
          t.w.Cell(21, 15).Feature = 10;
          PutItemAt(t.g, 21, 15, test::PlainItem(5), 1);
        },
-       "Окно инвентаря появится в следующей версии.", 10, -1},
+       "", 10, -1},
       {"an empty cache", [](test::MapWorld& t) { t.w.Cell(21, 15).Feature = 10; },
        "В этом тайнике нет ничего кроме паутины и плесени.", 10, -1},
       {"an empty chest", [](test::MapWorld& t) { t.w.Cell(21, 15).Feature = 11; },
@@ -252,8 +252,8 @@ TEST(OpenCloseTest, EveryBranch) {
   }
 }
 
-// The stand-in for the container screen keeps its line out of the log.
-TEST_F(MeleeTest, TheContainerStandInIsNotLogged) {
+// Opening a container writes nothing to the log.
+TEST_F(MeleeTest, OpeningAContainerIsNotLogged) {
   w.Cell(22, 15).Terrain = kTerrainStoneWall;
   OpenCloseAt(g, 22, 15);
   w.Cell(21, 15).Feature = 11;

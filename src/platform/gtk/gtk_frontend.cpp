@@ -84,6 +84,11 @@ class FormImpl : public forms::Form {
   bool Enabled() const override { return enabled_; }
   void OnKeyDown(forms::KeyHandler h) override { on_key_ = std::move(h); }
   void OnCloseRequest(std::function<bool()> h) override { on_close_ = std::move(h); }
+  // Activation: on Show, and when the window manager makes it active again.
+  void OnActivate(std::function<void()> h) override { on_activate_ = std::move(h); }
+  void SetOwner(forms::Form& owner) override {
+    if (auto* o = dynamic_cast<FormImpl*>(&owner)) window_.set_transient_for(o->Window());
+  }
 
   Gtk::Window& Window() { return window_; }
   bool RequestClose() { return on_close_ ? on_close_() : true; }
@@ -119,6 +124,8 @@ class FormImpl : public forms::Form {
   sigc::connection focus_conn_, close_conn_;
   forms::KeyHandler on_key_;
   std::function<bool()> on_close_;
+  std::function<void()> on_activate_;
+  sigc::connection active_conn_;
 };
 
 // ---- Front end ----
@@ -216,11 +223,23 @@ class LabelImpl : public forms::Label {
     box_.set_visible_window(true);
     Restyle();
   }
+  // The caption's size, and a label that lets what lies under it show.
+  void SetFontSize(int points) override {
+    font_size_ = std::max(points, 0);
+    Restyle();
+  }
+  int FontSize() const override { return font_size_; }
+  void ClearBackColor() override {
+    has_back_ = false;
+    box_.set_visible_window(false);
+    Restyle();
+  }
 
  private:
   void Restyle() {
-    SetCss(label_, label_css_, "label { color: " + Hex(fore_) + "; }");
-    if (has_back_) SetCss(box_, box_css_, "* { background-color: " + Hex(back_) + "; }");
+    const std::string size = font_size_ > 0 ? " font-size: " + std::to_string(font_size_) + "pt;" : "";
+    SetCss(label_, label_css_, "label { color: " + Hex(fore_) + ";" + size + " }");
+    SetCss(box_, box_css_, has_back_ ? "* { background-color: " + Hex(back_) + "; }" : "* { }");
   }
 
   FormImpl& form_;
@@ -230,6 +249,7 @@ class LabelImpl : public forms::Label {
   Gtk::Label label_;
   forms::Rgb fore_{0, 0, 0}, back_{255, 255, 255};
   bool has_back_ = false;
+  int font_size_ = 0;
   Glib::RefPtr<Gtk::CssProvider> label_css_, box_css_;
 };
 
@@ -458,8 +478,20 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
       Draw(cr);
       return true;
     });
+    // A button let go over the picture: Windows' numbering of the buttons.
+    area_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    area_.signal_button_release_event().connect([this](GdkEventButton* e) {
+      if (e == nullptr || !on_mouse_up_) return false;
+      const int button = e->button == 1 ? 1 : e->button == 3 ? 2 : e->button == 2 ? 4 : 0;
+      if (button == 0) return false;
+      const int shift = ((e->state & GDK_SHIFT_MASK) != 0 ? 1 : 0) | ((e->state & GDK_CONTROL_MASK) != 0 ? 2 : 0) |
+                        ((e->state & GDK_MOD1_MASK) != 0 ? 4 : 0);
+      on_mouse_up_(button, shift);
+      return true;
+    });
     Attach();
   }
+  void OnMouseUp(std::function<void(int, int)> h) override { on_mouse_up_ = std::move(h); }
   void SetBounds(forms::Rect r) override {
     BeforeShow();
     FocusableImpl::SetBounds(r);
@@ -507,6 +539,7 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
   bool in_before_show_ = false;
   std::function<void()> on_paint_;
   std::function<void()> before_show_;
+  std::function<void(int, int)> on_mouse_up_;
 };
 
 // A control that is a single widget placed on the form, neither a focus
@@ -729,6 +762,9 @@ FormImpl::FormImpl(FrontendImpl& fe, forms::Rect r) : fe_(fe) {
   // Keys come to us before GTK's own handling (mnemonics, F10, Tab).
   window_.signal_key_press_event().connect(sigc::mem_fun(*this, &FormImpl::KeyPress), false);
   focus_conn_ = window_.signal_set_focus().connect(sigc::mem_fun(*this, &FormImpl::FocusMoved));
+  active_conn_ = window_.property_is_active().signal_changed().connect([this] {
+    if (window_.property_is_active().get_value() && on_activate_) on_activate_();
+  });
   close_conn_ = window_.signal_delete_event().connect([this](GdkEventAny*) {
     // A disabled window takes no input, and the close box is input (the
     // window manager offers it even on an insensitive window).
@@ -743,12 +779,14 @@ FormImpl::~FormImpl() {
   // widget moves the window's focus while the members are being destroyed.
   focus_conn_.disconnect();
   close_conn_.disconnect();
+  active_conn_.disconnect();
   targets_.clear();
   focused_ = nullptr;
   window_.hide();
 }
 
 void FormImpl::Show() {
+  const bool was_active = fe_.ActiveForm() == this;
   if (!menus_.empty()) menubar_.show();
   // GTK hands a newly shown window's focus to its first focusable control;
   // ours starts with the form itself, and that move is no focus event.
@@ -759,6 +797,7 @@ void FormImpl::Show() {
   quiet_focus_ = false;
   window_.present();
   fe_.Shown(this);
+  if (!was_active && on_activate_) on_activate_();
 }
 
 forms::Label& FormImpl::AddLabel(forms::Rect r) {

@@ -82,6 +82,11 @@ void PictureBox::SetBounds(forms::Rect r) {
   image_->Resize(r.width, r.height);
 }
 
+void PictureBox::MouseUp(int button, int shift) {
+  if (!visible_ || !owner_.Enabled()) return;
+  if (on_mouse_up_) on_mouse_up_(button, shift);
+}
+
 void ComboBox::Choose(int i) {
   if (!enabled_ || !visible_ || !owner_.Enabled()) return;
   if (i < 0 || static_cast<std::size_t>(i) >= items_.size()) return;
@@ -152,8 +157,16 @@ Form::Form(Frontend& fe, forms::Rect r) : fe_(fe), bounds_(r) { fe_.Register(thi
 Form::~Form() { fe_.Unregister(this); }
 
 void Form::Show() {
+  const bool was_active = fe_.ActiveForm() == this;
   visible_ = true;
   fe_.Shown(this);
+  if (!was_active && on_activate_) on_activate_();
+}
+
+void Form::Activate() {
+  if (!visible_) return;
+  fe_.Shown(this);
+  if (on_activate_) on_activate_();
 }
 
 void Form::Hide() { visible_ = false; }

@@ -28,9 +28,18 @@ class Label : public forms::Label {
   void SetCaption(const std::string& text) override { caption_ = text; }
   std::string Caption() const override { return caption_; }
   void SetForeColor(forms::Rgb c) override { fore_ = c; }
-  void SetBackColor(forms::Rgb c) override { back_ = c; }
+  void SetBackColor(forms::Rgb c) override {
+    back_ = c;
+    has_back_ = true;
+  }
+  // The font size and the cleared back colour of a label.
+  void SetFontSize(int points) override { font_size_ = points; }
+  int FontSize() const override { return font_size_; }
+  void ClearBackColor() override { has_back_ = false; }
   forms::Rgb ForeColor() const { return fore_; }
   forms::Rgb BackColor() const { return back_; }
+  // False once the back colour was cleared, until one is set again.
+  bool HasBackColor() const { return has_back_; }
 
  private:
   forms::Rect bounds_;
@@ -38,6 +47,8 @@ class Label : public forms::Label {
   std::string caption_;
   forms::Rgb fore_{0, 0, 0};
   forms::Rgb back_{255, 255, 255};
+  bool has_back_ = true;
+  int font_size_ = 0;
 };
 
 class RichTextBox : public forms::RichTextBox {
@@ -166,6 +177,11 @@ class PictureBox : public FocusableControl<forms::PictureBox> {
   void Expose() {
     if (on_paint_) on_paint_();
   }
+  // A mouse button let go over the picture, and its handler.
+  void OnMouseUp(std::function<void(int, int)> h) override { on_mouse_up_ = std::move(h); }
+  // The user lets a button go over the picture (nothing while it is hidden
+  // or its form disabled).
+  void MouseUp(int button, int shift);
   int Refreshes() const { return refreshes_; }
 
  private:
@@ -175,6 +191,7 @@ class PictureBox : public FocusableControl<forms::PictureBox> {
   int refreshes_ = 0;
   std::function<void()> on_paint_;
   std::function<void()> before_show_;
+  std::function<void(int, int)> on_mouse_up_;
   bool in_before_show_ = false;
 };
 
@@ -358,6 +375,12 @@ class Form : public forms::Form {
   bool Enabled() const override { return enabled_; }
   void OnKeyDown(forms::KeyHandler h) override { on_key_ = std::move(h); }
   void OnCloseRequest(std::function<bool()> h) override { on_close_ = std::move(h); }
+  // Activation and the owner of a secondary window.
+  void OnActivate(std::function<void()> h) override { on_activate_ = std::move(h); }
+  void SetOwner(forms::Form& owner) override { owner_ = &owner; }
+  forms::Form* Owner() const { return owner_; }
+  // The user chooses the window again (it becomes the active one).
+  void Activate();
 
   forms::Rect Bounds() const { return bounds_; }
   // The control with the focus (null: the form itself has it).
@@ -391,6 +414,8 @@ class Form : public forms::Form {
   bool enabled_ = true;
   forms::KeyHandler on_key_;
   std::function<bool()> on_close_;
+  std::function<void()> on_activate_;
+  forms::Form* owner_ = nullptr;
 };
 
 class Frontend : public forms::Frontend {

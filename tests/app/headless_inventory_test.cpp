@@ -1,0 +1,45 @@
+// morvolt-headless through the inventory window: the equipment key, the
+// keys of the window and the character dump after them; the same keys
+// recorded and watched again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text.h"
+#include "support/headless_program.h"
+
+namespace mv {
+namespace {
+
+using test::Ran;
+
+struct HeadlessInventory : test::HeadlessProgramFixture {};
+
+// The equipment key, D to the right hand, Enter takes the sword off and Esc
+// closes the window: the dump has the hand empty and the sword in the pack.
+constexpr const char* kTakeOffSword = "73\n40\n40\n40\n40\n40\n13\n27\n";
+
+TEST_F(HeadlessInventory, AWarriorTakesOffHisSword) {
+  Script("keys.txt", kTakeOffSword);
+  const Ran r = Run({"--seed", "5", "--new", "1,1,Воин", "--dump", "dump.txt", "keys.txt", "game"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  const std::string dump = text::FromCp1251(test::ReadWholeFile(dir.path() / "dump.txt"));
+  EXPECT_NE(dump.find("Правая Рука: ничего"), std::string::npos) << dump;
+  const std::size_t pack = dump.find("Инвентарь");
+  ASSERT_NE(pack, std::string::npos) << dump;
+  EXPECT_NE(dump.find("меч", pack), std::string::npos) << dump;
+}
+
+TEST_F(HeadlessInventory, ARecordedTakeOffIsWatchedToTheSameGame) {
+  Script("keys.txt", kTakeOffSword);
+  const Ran recorded = Run({"--seed", "5", "--new", "1,1,Воин", "--record", "--digest", "keys.txt", "game"});
+  ASSERT_EQ(recorded.rc, 0) << recorded.err;
+  Script("watch.txt", "32\n");
+  const Ran watched = Run({"--replay", "Воин", "--digest", "watch.txt", "game"});
+  ASSERT_EQ(watched.rc, 0) << watched.err;
+  EXPECT_EQ(watched.Line("Digest"), recorded.Line("Digest"));
+  EXPECT_EQ(watched.out.find("Ошибка в демке"), std::string::npos) << watched.out;
+}
+
+}  // namespace
+}  // namespace mv
