@@ -99,6 +99,36 @@ TEST_F(ScenarioProgram, TheMagesTalkAnsweredByTypeLinesLeavesItsLinesAndTheStair
   EXPECT_EQ(g.world.Cell(39, 23).Feature, 0);
 }
 
+// The talk recorded and watched again: typed and picked answers are records
+// 6 of the recording, and the replay ends where the game did.
+TEST_F(ScenarioProgram, TheMagesTalkIsRecordedAndReplayedAlike) {
+  ASSERT_EQ(Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "6,5"}).rc, 0);
+  Script("talk.txt", "83\n" + Repeat("32", 6) + "type Кто ты?\n13\n" + Repeat("32", 2) + "pick 4\n" +
+                         Repeat("32", 3) + "type Умри!\n13\n83\nclose\n78\n");
+  const test::Ran played = Run({"--load", "Тоша", "--record", "--digest", "talk.txt", Folder().string()});
+  ASSERT_EQ(played.rc, 0) << played.err;
+  const std::vector<std::string> talk = Log();
+  const std::string demo = test::ReadWholeFile(Folder() / "Demo" / "Тоша.uho");
+  for (const char* answer : {"Кто ты?", "Кшадаарг", "Умри!"}) {
+    const std::string bytes = text::ToCp1251(answer);
+    std::string record = {'\x06', static_cast<char>(bytes.size()), '\x00'};
+    EXPECT_NE(demo.find(record + bytes), std::string::npos) << answer;
+  }
+  std::filesystem::remove(Folder() / "Messages.log");
+  Script("watch.txt", "32\n");
+  const test::Ran watched = Run({"--replay", "Тоша", "--digest", "watch.txt", Folder().string()});
+  ASSERT_EQ(watched.rc, 0) << watched.err;
+  EXPECT_EQ(watched.Line("Digest"), played.Line("Digest"));
+  EXPECT_EQ(watched.Line("Player"), played.Line("Player"));
+  std::vector<std::string> replayed = Log();
+  ASSERT_FALSE(replayed.empty());
+  EXPECT_EQ(replayed.back(), "Демка закончилась.");
+  replayed.pop_back();
+  std::vector<std::string> asked = talk;
+  asked.pop_back();  // the close's question, which the replay never asks
+  EXPECT_EQ(replayed, asked);
+}
+
 TEST_F(ScenarioProgram, TheTombTriggerAndSearchingOpenTheGolemRooms) {
   const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "4,1", "--near-zone", "3"});
   ASSERT_EQ(made.rc, 0) << made.err;
