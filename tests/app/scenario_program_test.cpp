@@ -14,7 +14,9 @@
 #include "content/level_file.h"
 #include "content/save_file.h"
 #include "core/init_tables.h"
+#include "core/events.h"
 #include "core/game.h"
+#include "player/player.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/text.h"
 #include "support/headless_program.h"
@@ -173,6 +175,38 @@ TEST_F(ScenarioProgram, TheMakersSettingsReachTheSave) {
   EXPECT_NE(r.Line("Character").find("money 777"), std::string::npos) << r.out;
   EXPECT_NE(r.Line("Character").find("hp 5/"), std::string::npos) << r.out;
   EXPECT_EQ(r.Line("Player"), made.out.substr(7, made.out.find('\n') - 7));
+}
+
+// What the runner's summary does not show, read back from the save: the
+// item given, the satiety, the skill and the event with the player's cell.
+TEST_F(ScenarioProgram, ItemsSatietySkillsAndEventsReachTheSave) {
+  const test::Ran made = Make({"--seed", "3", "--new", "1,1,Тоша", "--give", "132,3,1", "--satiety", "-695",
+                               "--skill", "23=5", "--at", "20,20", "--event", "Stink,40,0,2,@,7,1"});
+  ASSERT_EQ(made.rc, 0) << made.err;
+  headless::Frontend fe;
+  Game g(fe, GameFolder(Folder()));
+  ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
+  ASSERT_TRUE(LoadItemKinds(g));
+  ASSERT_TRUE(LoadMonsterTables(g));
+  ASSERT_TRUE(InitTables(g));
+  const std::optional<SavedPlace> place = LoadGame(g, SaveFilePath("Тоша"));
+  ASSERT_TRUE(place);
+  ASSERT_TRUE(LoadLevel(g, LevelName(place->Branch, place->Depth)));
+  const PlayerData& p = g.player;
+  EXPECT_EQ(made.out.substr(0, made.out.find('\n')),
+            "Player " + std::to_string(p.X) + "," + std::to_string(p.Y) + " level " + std::to_string(place->Branch) +
+                "," + std::to_string(place->Depth));
+  const Integer herb = p.Pack.FindItem(132);
+  ASSERT_NE(herb, 0);
+  EXPECT_EQ(p.Pack.Slot(herb).Count, 3);
+  EXPECT_EQ(p.Hunger(), -695);
+  EXPECT_FLOAT_EQ(g.records.SkillTable[23].Level, 5.0f);
+  const Integer ev = FindEvent(g, "Stink", 0, 1, kLevelQueue, 2);
+  ASSERT_NE(ev, 0);
+  const TimedEvent& e = g.core.LevelEvents[ev];
+  EXPECT_EQ(e.Time, 40);
+  EXPECT_EQ(e.Arg2, p.X * 100 + p.Y);
+  EXPECT_EQ(e.Arg3, 7);
 }
 
 TEST_F(ScenarioProgram, BadArgumentsAreRefusedAndSaveNothing) {

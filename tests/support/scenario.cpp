@@ -287,8 +287,21 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   if (o.money) p.Money(static_cast<Long>(*o.money) - p.Money());
   if (o.hp) p.HP(static_cast<Integer>(std::clamp<long long>(*o.hp - p.HP(), -32768, 32767)));
   if (o.satiety) p.Hunger(static_cast<Long>(*o.satiety) - p.Hunger());
-  for (const Pair& s : o.skills)
-    p.ChSkill(static_cast<int>(s.a), static_cast<Single>(s.b) - g.records.SkillTable[static_cast<std::size_t>(s.a)].Level);
+  // Skills rise a whole level at a time (a raise past the next whole level
+  // would count half), quietly, up to their caps.
+  const auto quiet = g.core.QuietProgress;
+  g.core.QuietProgress = 1;
+  for (const Pair& s : o.skills) {
+    const Skill& sk = g.records.SkillTable[static_cast<std::size_t>(s.a)];
+    const Single target = static_cast<Single>(s.b);
+    for (int i = 0; i < 200 && sk.Level < target && sk.Level < sk.Cap; ++i) {
+      const Single step = std::min<Single>(1.0f, target - sk.Level);
+      const Single before = sk.Level;
+      p.ChSkill(static_cast<int>(s.a), step);
+      if (!(sk.Level > before)) break;
+    }
+  }
+  g.core.QuietProgress = quiet;
   for (const Give& gv : o.gives) {
     const ItemRecord it = GenItem(g, static_cast<Integer>(gv.kind), static_cast<Byte>(gv.blessing),
                                   static_cast<Long>(gv.count), 0, 31, 0, 0, 0, 0);
