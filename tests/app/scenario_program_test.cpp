@@ -16,6 +16,7 @@
 #include "core/init_tables.h"
 #include "core/events.h"
 #include "core/game.h"
+#include "combat/monster.h"
 #include "player/player.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/text.h"
@@ -207,6 +208,54 @@ TEST_F(ScenarioProgram, ItemsSatietySkillsAndEventsReachTheSave) {
   EXPECT_EQ(e.Time, 40);
   EXPECT_EQ(e.Arg2, p.X * 100 + p.Y);
   EXPECT_EQ(e.Arg3, 7);
+}
+
+// The player stands beside the one aimed at, and "Toward" names the key of
+// the step onto it.
+TEST_F(ScenarioProgram, ThePlayerStandsBesideTheTargetAndTowardNamesTheStep) {
+  const struct {
+    std::vector<std::string> args;
+    const char* talker;  // the kind's talk handler, or the unique
+    Integer unique;
+  } cases[] = {
+      {{"--level", "1,1", "--near-talker", "STAROSTA"}, "Starosta", 0},
+      {{"--level", "8,1", "--near-unique", "43"}, nullptr, 43},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::filesystem::remove_all(Folder());
+    std::vector<std::string> args = {"--seed", "5", "--new", "1,1,Тоша"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const test::Ran made = Make(args);
+    ASSERT_EQ(made.rc, 0) << made.err;
+    const std::size_t at = made.out.find("Toward ");
+    ASSERT_NE(at, std::string::npos) << made.out;
+    const int key = std::stoi(made.out.substr(at + 7));
+    headless::Frontend fe;
+    Game g(fe, GameFolder(Folder()));
+    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
+    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(LoadMonsterTables(g));
+    ASSERT_TRUE(InitTables(g));
+    const std::optional<SavedPlace> place = LoadGame(g, SaveFilePath("Тоша"));
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(LoadLevel(g, LevelName(place->Branch, place->Depth)));
+    const PlayerData& p = g.player;
+    static const char* const kSteps[3][3] = {{"UL", "L", "DL"}, {"U", "", "D"}, {"UR", "R", "DR"}};
+    bool found = false;
+    for (int s = 1; s <= kMonsterSlots && !found; ++s) {
+      const Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(s)];
+      if (m.Tip == 0) continue;
+      const bool it = c.unique != 0 ? m.UnikTip == c.unique
+                                    : text::Trim(g.content.MonsterKinds.kinds[static_cast<std::size_t>(m.Tip)].TalkHandler) ==
+                                          c.talker;
+      const int dx = m.X - p.X, dy = m.Y - p.Y;
+      if (!it || std::abs(dx) > 1 || std::abs(dy) > 1) continue;
+      found = true;
+      EXPECT_EQ(key, g.settings.KeyBinding(kSteps[dx + 1][dy + 1]));
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST_F(ScenarioProgram, BadArgumentsAreRefusedAndSaveNothing) {
