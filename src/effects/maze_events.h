@@ -14,8 +14,8 @@ void CorvIntro(Game& g, Integer a, Integer b, Integer c, Integer d);
 
 // "CorvReinc", armed by the necromancer's death at his cell (a, b): he rises
 // on a free cell around it (anywhere on the level when that block is full)
-// and follows the player.  While he still walks the level, or no cell is
-// free, the record waits 160 ticks more; once the old book's words have
+// and follows the player.  While he still walks the level, or no cell or
+// monster slot is free, the record waits 160 ticks more; once the old book's words have
 // killed him for good it goes silently.
 void CorvReinc(Game& g, Integer a, Integer b, Integer c, Integer d);
 

@@ -200,7 +200,8 @@ void CorvReinc(Game& g, Integer a, Integer b, Integer, Integer) {
     return;
   }
   std::optional<Point> p;
-  if (!CorvinWalks(g)) {
+  // A full monster table has no slot for him either: he waits like one with no cell.
+  if (!CorvinWalks(g) && LiveMonsters(g) < kMonsterSlots) {
     p = RandomCellIn(g, IntegerOf(Long{a} - 1), IntegerOf(Long{b} - 1), IntegerOf(Long{a} + 1),
                      IntegerOf(Long{b} + 1), kFreeCell);
     if (!p) p = RandomCell(g, kFreeCell);

@@ -470,15 +470,17 @@ TEST_F(NecromancerTest, ARebirthWithoutItsPlaceOrWithHimAliveWaits) {
     const char* name;
     int walls;  // 1: the 3 x 3 walled, 2: the whole level
     bool alive;
+    bool fullTable;
     Byte status;
     Integer events;  // records left
     Long time;
     bool rises;
   } cases[] = {
-      {"the block full: anywhere else", 1, false, 1, 0, 0, true},
-      {"no free cell at all", 2, false, 1, 1, 160, false},
-      {"he still walks", 0, true, 1, 1, 160, false},
-      {"killed for good by the book", 0, false, 2, 0, 0, false},
+      {"the block full: anywhere else", 1, false, false, 1, 0, 0, true},
+      {"no free cell at all", 2, false, false, 1, 1, 160, false},
+      {"he still walks", 0, true, false, 1, 1, 160, false},
+      {"no monster slot free", 0, false, true, 1, 1, 160, false},
+      {"killed for good by the book", 0, false, false, 2, 0, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -493,6 +495,11 @@ TEST_F(NecromancerTest, ARebirthWithoutItsPlaceOrWithHimAliveWaits) {
         for (int y = 29; y <= 31; ++y) w.Cell(x, y).Terrain = kTerrainStoneWall;
     RebuildMoveGrids(w);
     if (c.alive) Corvin(10, 10, 6);
+    for (int i = 0; c.fullTable && i < 2000 && LiveMonsters(g) < kMonsterSlots; ++i)
+      GenMonsterGroup(g, static_cast<Byte>(2 + i % 25), static_cast<Byte>(2 + (i / 25) % 20), 35, 5, 1);
+    if (c.fullTable) {
+      ASSERT_EQ(LiveMonsters(g), kMonsterSlots);
+    }
     const std::set<Integer> before = LiveSlots();
     g.core.UniqueStatus[kCorvin] = c.status;
     AddEvent(g, "CorvReinc", 1, 45, 30, 0, 0, kLevelQueue);
