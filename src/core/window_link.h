@@ -22,6 +22,20 @@ class WindowLink {
   virtual void TypeAnswer(const std::string& /*text*/) {}
   virtual void EnterAnswer() {}
 
+  // ---- answer list ----
+  // The keywords a conversation offers under its label "Что ответить?".
+  // ToggleChat shows the list emptied, or hides it; either way its Tag goes
+  // back to "0" (a click closes the list; "1" keeps it open).
+  virtual void ToggleChat() {}
+  virtual bool ChatShown() const { return false; }
+  virtual void AddChatKeyword(const std::string& /*keyword*/) {}
+  virtual void SetChatTag(const std::string& /*tag*/) {}
+  // The typed-answer box's text, set before a question and read after it.
+  virtual void SetNumberInput(const std::string& /*text*/) {}
+  virtual std::string NumberInputText() const { return {}; }
+  // Empties the message field.
+  virtual void ClearMessageField() {}
+
   // ---- The inventory window (loaded on first use) ----
   // Shows it modeless over the disabled main window, which gives it the keys.
   virtual void ShowInventory() {}

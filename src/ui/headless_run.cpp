@@ -23,7 +23,7 @@ namespace mv::runner {
 
 const char* const kUsage =
     "Запуск: morvolt-headless [--seed N] [--new КЛАСС,РАСА,ИМЯ [--gender П] [--weapon О] [--missile Д] | "
-    "--load ИМЯ | --replay ИМЯ] [--record] [--dump ФАЙЛ] [--digest] СЦЕНАРИЙ [ПАПКА-ИГРЫ]";
+    "--load ИМЯ | --replay ИМЯ] [--record] [--dump ФАЙЛ] [--digest] [--quests] СЦЕНАРИЙ [ПАПКА-ИГРЫ]";
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string ParseArgs(const std::vector<std::string>& args, Options& out) {
                                                        "--missile", "--load", "--dump", "--replay"};
     bool takesValue = false;
     for (std::string_view o : kWithValue) takesValue = takesValue || a == o;
-    if (!takesValue && a != "--digest" && a != "--record") return "Неизвестный параметр: " + a;
+    if (!takesValue && a != "--digest" && a != "--record" && a != "--quests") return "Неизвестный параметр: " + a;
     for (const std::string& s : seen)
       if (s == a) return "Параметр " + a + " указан дважды";
     seen.push_back(a);
@@ -76,6 +76,10 @@ std::string ParseArgs(const std::vector<std::string>& args, Options& out) {
     }
     if (a == "--record") {
       out.record = true;
+      continue;
+    }
+    if (a == "--quests") {
+      out.quests = true;
       continue;
     }
     if (i + 1 >= args.size()) return "Параметру " + a + " не хватает значения";
@@ -149,14 +153,35 @@ std::string ParseScript(const std::string& path, std::istream& in, std::vector<S
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+    const std::string where = path + ":" + std::to_string(lineNo) + ": ";
     if (line == "close") {
-      out.push_back({.close = true});
+      ScriptStep step;
+      step.close = true;
+      out.push_back(step);
+      continue;
+    }
+    // The typed text is the rest of the line as it stands, blanks and all;
+    // a bare "type" types the empty answer.
+    if (line == "type" || line.rfind("type ", 0) == 0) {
+      ScriptStep step;
+      step.type = line.size() > 5 ? line.substr(5) : std::string();
+      out.push_back(step);
+      continue;
+    }
+    if (line.rfind("pick ", 0) == 0) {
+      long long n = 0;
+      if (!ParseNumber(std::string_view(line).substr(5), 1, 10000, n))
+        return where + "pick ждёт номер ответа от 1: " + line;
+      ScriptStep step;
+      step.pick = static_cast<int>(n);
+      out.push_back(step);
       continue;
     }
     long long code = 0;
-    if (line[0] == '-' || !ParseNumber(line, 0, 3999, code))
-      return path + ":" + std::to_string(lineNo) + ": не код клавиши: " + line;
-    out.push_back({.code = static_cast<int>(code)});
+    if (line[0] == '-' || !ParseNumber(line, 0, 3999, code)) return where + "не код клавиши: " + line;
+    ScriptStep step;
+    step.code = static_cast<int>(code);
+    out.push_back(step);
   }
   return {};
 }
@@ -241,6 +266,13 @@ void Pick(forms::ListBox* list, const std::string& name) {
   }
 }
 
+// Clicks keyword n (from 1) of the shown answer list, as the user would.
+void PickAnswer(Game& g, int n) {
+  forms::ListBox* list = g.ui.ChatList;
+  if (list == nullptr || !list->Visible() || n < 1 || static_cast<std::size_t>(n) > list->Count()) return;
+  if (auto* l = As<headless::ListBox>(list)) l->Click(n - 1);
+}
+
 // "Новая игра", then the start screen filled in and its button pressed as a
 // player would.  True when a game runs.
 bool StartThroughTheStartScreen(Game& g, const Options& o) {
@@ -286,7 +318,7 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
   return static_cast<bool>(f);
 }
 void PrintSummary(Game& game, headless::Frontend& fe, Long seed, const std::optional<std::string>& digest,
-                  std::ostream& out) {
+                  bool quests, std::ostream& out) {
   const PlayerData& p = game.player;
   out << "Seed " << seed << '\n';
   out << "InputState " << int{game.core.InputState} << '\n';
@@ -298,6 +330,15 @@ void PrintSummary(Game& game, headless::Frontend& fe, Long seed, const std::opti
   out << "Saved " << (game.ui.SavedFlag != 0 ? 1 : 0) << '\n';
   for (const headless::Frontend::Box& b : fe.Boxes()) out << "Box " << OneLine(b.title) << ": " << OneLine(b.text) << '\n';
   out << "Messages: " << OneLine(game.ui.MsgField != nullptr ? game.ui.MsgField->Text() : std::string()) << '\n';
+  if (quests) {
+    out << "Quests";
+    for (std::size_t i = 0; i < game.core.QuestState.size(); ++i)
+      if (game.core.QuestState[i] != 0) out << ' ' << i << '=' << game.core.QuestState[i];
+    out << "\nUniques";
+    for (std::size_t i = 0; i < game.core.UniqueStatus.size(); ++i)
+      if (game.core.UniqueStatus[i] != 0) out << ' ' << i << '=' << int{game.core.UniqueStatus[i]};
+    out << '\n';
+  }
   if (digest) out << "Digest " << *digest << '\n';
 }
 
@@ -337,7 +378,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
     // The start screen's or the loader's message, and no script.
     for (const headless::Frontend::Box& b : fe.Boxes()) err << OneLine(b.text) << '\n';
     if (fe.Boxes().empty()) err << "Игра не началась.\n";
-    PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>("-") : std::nullopt, out);
+    PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>("-") : std::nullopt, o.quests, out);
     return 1;
   }
 
@@ -353,6 +394,10 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   for (const ScriptStep& s : steps) {
     if (s.close) {
       fe.PushClose();
+    } else if (s.type) {
+      fe.PushType(*s.type);
+    } else if (s.pick > 0) {
+      fe.PushAction([&game, n = s.pick] { PickAnswer(game, n); });
     } else {
       // 500 Shift, 1000 Ctrl, 2000 Alt: the quotient is the Shift 1 / Ctrl 2 / Alt 4 mask.
       fe.PushKey(s.code % 500, s.code / 500);
@@ -362,7 +407,8 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
 
   game.ui.BeforeUnload = nullptr;
   if (dumpFailure) err << "Не удалось записать файл «" << *dumpFailure << "».\n";
-  PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>(digest.value_or("-")) : std::nullopt, out);
+  PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>(digest.value_or("-")) : std::nullopt, o.quests,
+               out);
   return 0;
 }
 

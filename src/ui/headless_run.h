@@ -33,15 +33,22 @@ struct Options {
   bool record = false;
   std::optional<std::string> dump;
   bool digest = false;
+  // --quests: the story's state printed before the digest.
+  bool quests = false;
   std::string script;
   std::optional<std::string> folder;
 };
 
 // One line of the key script: a key code in the settings file's notation
-// (virtual key + 500 Shift + 1000 Ctrl + 2000 Alt), or the window's close.
+// (virtual key + 500 Shift + 1000 Ctrl + 2000 Alt), the window's close,
+// `type TEXT` (the focused text box's text becomes TEXT, as typing; a later
+// 13 is its Enter) or `pick N` (keyword N, from 1, of the shown answer list
+// clicked; nothing when no list is shown or it has fewer).
 struct ScriptStep {
   bool close = false;
   int code = 0;
+  std::optional<std::string> type;
+  int pick = 0;  // from 1; 0 for the other steps
 };
 
 // The usage line printed after every bad argument.

@@ -59,6 +59,18 @@ void ToggleChat(Game& g) {
   if (show) ui.ChatList->Clear();
 }
 
+bool ChatListShown(const Game& g) { return g.ui.ChatList != nullptr && g.ui.ChatList->Visible(); }
+
+void AddChatListKeyword(Game& g, const std::string& keyword) {
+  if (g.ui.ChatList != nullptr) g.ui.ChatList->AddItem(keyword);
+}
+
+void SetNumberInputText(Game& g, const std::string& text) {
+  if (g.ui.NumberInput != nullptr) g.ui.NumberInput->SetText(text);
+}
+
+std::string NumberInputText(const Game& g) { return g.ui.NumberInput != nullptr ? g.ui.NumberInput->Text() : std::string(); }
+
 void NumberInputKeyDown(Game& g, int key, int /*shift*/) {
   if (key != kKeyEnter) return;
   UiState& ui = g.ui;

@@ -19,6 +19,14 @@ void NumberInputKeyDown(Game& g, int key, int shift);
 // A keyword of the answer list was clicked: answered as if typed.
 void ChatListClick(Game& g, int index);
 
+// The answer list's state and contents, for the window link (a list the
+// window never made counts as hidden and takes nothing).
+bool ChatListShown(const Game& g);
+void AddChatListKeyword(Game& g, const std::string& keyword);
+// The typed-answer box's text ("" without the box).
+void SetNumberInputText(Game& g, const std::string& text);
+std::string NumberInputText(const Game& g);
+
 // The recording's record of a typed answer: the code 6, the 16-bit length in
 // characters, then the text in Windows-1251.
 std::string TypedAnswerRecord(const std::string& text);

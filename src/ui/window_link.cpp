@@ -21,6 +21,16 @@ class MainWindowLink final : public WindowLink {
     if (g_.ui.NumberInput != nullptr) g_.ui.NumberInput->SetText(text);
   }
   void EnterAnswer() override { NumberInputKeyDown(g_, kKeyEnter, 0); }
+  // ---- answer list ----
+  void ToggleChat() override { mv::ToggleChat(g_); }
+  bool ChatShown() const override { return ChatListShown(g_); }
+  void AddChatKeyword(const std::string& keyword) override { AddChatListKeyword(g_, keyword); }
+  void SetChatTag(const std::string& tag) override { g_.ui.ChatListTag = tag; }
+  void SetNumberInput(const std::string& text) override { SetNumberInputText(g_, text); }
+  std::string NumberInputText() const override { return mv::NumberInputText(g_); }
+  void ClearMessageField() override {
+    if (g_.ui.MsgField != nullptr) g_.ui.MsgField->Clear();
+  }
   void ShowInventory() override { ShowInvscreen(g_); }
   void HideInventory() override { HideInvscreen(g_); }
   bool InventoryVisible() const override { return InvscreenVisible(g_); }

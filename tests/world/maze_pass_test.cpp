@@ -191,14 +191,25 @@ TEST_F(MazePassTest, TheHouseHoldsTheNecromancerAndItsPopulationInTheMaze) {
   EXPECT_LT(outside, 10);
 }
 
-// Until the conversations come, the scene only removes its record and the
-// necromancer stays.
-TEST_F(MazePassTest, TheNecromancersSceneRemovesItsRecord) {
+// The speech waits while he is out of view; seen, he speaks (twelve pages)
+// and turns on the guest.
+TEST_F(MazePassTest, TheNecromancerSpeaksWhenSeen) {
   Build(kMaze, 1, 3);
-  const int before = w.MonsterCount;
+  Integer necromancer = 0;
+  for (int s = 1; s <= kMonsterSlots; ++s)
+    if (g.combat.MonsterSlots[static_cast<std::size_t>(s)].UnikTip == 43) necromancer = s;
+  ASSERT_NE(necromancer, 0);
+  Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(necromancer)];
+  w.Cell(m.X, m.Y).Flags |= kCellOutOfView;
+  FireEvents(g, 1);
+  EXPECT_NE(FindEvent(g, "CorvIntro", necromancer, 1, kLevelQueue, 0), 0);
+  EXPECT_EQ(m.Fraction, 10);
+  w.Cell(m.X, m.Y).Flags &= ~kCellOutOfView;
+  for (int i = 0; i < 12; ++i) tg.fe.PushKey(32);
   FireEvents(g, 1);
   EXPECT_EQ(FindEvent(g, "CorvIntro", 0, 1, kLevelQueue, kAnyEventArg), 0);
-  EXPECT_EQ(w.MonsterCount, before);
+  EXPECT_EQ(m.Fraction, 6);
+  EXPECT_EQ(tg.fe.PendingEvents(), 0u);
 }
 
 // The cellars: their sizes, their stairs and the one known prize on the last.

@@ -341,13 +341,17 @@ TEST_F(WildsTest, TheRuinsHoldTheMageAndArmHisScene) {
   EXPECT_GT(amulets, 0);
 }
 
-// Until the conversations come, the mage's scene only removes its record:
-// the stairs stay, the game goes on.
-TEST_F(WildsTest, TheMagesSceneRemovesItsRecord) {
+// The mage's scene on the level as built: the stairs vanish, and the talk
+// ends with "Умри!" typed (each of his six lines pages with a key).
+TEST_F(WildsTest, TheMagesSceneTakesTheStairsAndEndsWithDie) {
   Build(kSwamp, 5, 4);
+  for (int i = 0; i < 6; ++i) tg.fe.PushKey(32);
+  tg.fe.PushType("Умри!");
+  tg.fe.PushKey(13);
   FireEvents(g, 1);
   EXPECT_EQ(FindEvent(g, "ArakTalk", 0, 1, kLevelQueue, kAnyEventArg), 0);
-  EXPECT_EQ(w.Cell(39, 23).Feature, 15);
+  EXPECT_EQ(w.Cell(39, 23).Feature, 0);
+  EXPECT_EQ(tg.fe.PendingEvents(), 0u);
 }
 
 // Levels past the bottom of either branch are not built.
