@@ -98,15 +98,19 @@ void EndReplay(Game& g, const std::string& message) {
   if (g.core.InputState < kInputGameOver) g.core.InputState = kInputIdle;
 }
 
+void ShowMapForAnswer(Game& g) {
+  PlayerData& p = g.player;
+  FadeDisk(g, p.X, p.Y, p.LOS());
+  UpdateFOV(g, p.X, p.Y, p.LOS());
+  g.window->DrawView(static_cast<Integer>(p.X - 8), static_cast<Integer>(p.Y - 8));
+}
+
 void WaitAnswer(Game& g) {
   if (g.core.InputState == kInputGameOver) return;
   g.core.InputState = kInputWaiting;
 
   // The player answers looking at the current state of the map.
-  PlayerData& p = g.player;
-  FadeDisk(g, p.X, p.Y, p.LOS());
-  UpdateFOV(g, p.X, p.Y, p.LOS());
-  g.window->DrawView(static_cast<Integer>(p.X - 8), static_cast<Integer>(p.Y - 8));
+  ShowMapForAnswer(g);
 
   if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
   while (g.core.InputState == kInputWaiting) {
