@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <span>
 
+#include "core/demo_file.h"
 #include "core/game.h"
 #include "core/geometry.h"
 #include "core/messages.h"
@@ -113,12 +115,23 @@ void WaitAnswer(Game& g) {
   ShowMapForAnswer(g);
 
   if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
+  const bool closing = g.ui.ClosePending;
+  bool closed = false;
   while (g.core.InputState == kInputWaiting) {
     // A close ends the wait as "no"; it is acted on once the wait has unwound.
     if (!g.frontend.PumpEvents()) {
       g.core.InputState = kInputIdle;
+      closed = true;
       break;
     }
+  }
+  // The close's "no" is an answer like a key's: the recording gets it, or
+  // the replay would take the next record (the close question's own
+  // answer, say) for this question's.
+  closed = closed || (!closing && g.ui.ClosePending);
+  if (closed && g.core.InputState == kInputIdle) {
+    const Byte no[1] = {kRecordNo};
+    WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }
 }
 

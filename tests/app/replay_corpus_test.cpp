@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ProgramRun;
+using test::Ran;
 
 const std::string kName = "Корпус";
 
@@ -234,6 +235,41 @@ TEST(ReplayCorpus, SavedGamesReplayToTheirRecordedEnd) {
     codes.merge(RunCase(c));
   }
   ExpectCodes(codes);
+}
+
+struct ReplayCorpusProgram : test::HeadlessProgramFixture {};
+
+// The same property through morvolt-headless: a seeded player's keys as
+// its script with --record, then --replay of the recording, Space its one
+// key; both runs print the same digest.
+TEST_F(ReplayCorpusProgram, ARecordedScriptAndItsReplayEndAlike) {
+  const CorpusCase c{301, 1, 2, 3, false, false, 2};
+  // The keys, chosen by a seeded player on the same game in this process.
+  std::vector<int> keys;
+  {
+    test::TempDir scratch;
+    keys = RecordCase(scratch.path(), c, kKeysPerGame / 2).keys;
+  }
+  ASSERT_GT(keys.size(), 20u);
+  std::string script;
+  for (int k : keys) script += (k < 0 ? std::string("close") : std::to_string(k)) + "\n";
+  Script("keys.txt", script);
+  const Ran recorded =
+      Run({"--seed", std::to_string(c.seed), "--new", "2,3," + kName, "--record", "--digest", "keys.txt", "game"});
+  ASSERT_EQ(recorded.rc, 0) << recorded.err;
+  const std::string file = test::ReadWholeFile(Folder() / "Demo" / (kName + ".uho"));
+  ASSERT_GT(file.size(), kNewGameHeaderSize + 20);
+
+  Script("watch.txt", "32\n");
+  const Ran watched = Run({"--seed", "1", "--replay", kName, "--digest", "watch.txt", "game"});
+  ASSERT_EQ(watched.rc, 0) << watched.err;
+  EXPECT_NE(watched.Line("Digest"), "-");
+  EXPECT_EQ(watched.Line("Digest"), recorded.Line("Digest"));
+  EXPECT_EQ(watched.Line("Player"), recorded.Line("Player"));
+  EXPECT_EQ(watched.Line("Character"), recorded.Line("Character"));
+  EXPECT_NE(watched.out.find("Демка закончилась."), std::string::npos) << watched.out;
+  // The replay wrote nothing into the recording.
+  EXPECT_EQ(test::ReadWholeFile(Folder() / "Demo" / (kName + ".uho")), file);
 }
 
 }  // namespace

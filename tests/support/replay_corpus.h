@@ -59,9 +59,18 @@ struct ProgramRun {
   void Unhurried() { fe.SetIdleLimitMs(std::int64_t{1} << 50); }
   Game& g() { return *game; }
   // Runs the window's events queued so far, never pumping an empty queue
-  // (which would end the program).
+  // (which would end the program); a close asked for inside a wait is
+  // taken once the wait is over, as the window's own loop takes it.
   void Pump() {
-    while (fe.PendingEvents() > 0 && !fe.Quitting()) fe.PumpEvents();
+    while (!game->ui.Unloaded && !fe.Quitting()) {
+      if (game->ui.ClosePending && !WaitRunning(*game)) {
+        game->ui.ClosePending = false;
+        CloseMainWindow(*game, CloseBy::User);
+        continue;
+      }
+      if (fe.PendingEvents() == 0) break;
+      fe.PumpEvents();
+    }
   }
   StartForm& OpenStart() {
     fe.PushMenu("Игра", "Новая игра");
@@ -320,6 +329,14 @@ class SeededPlayer {
       static const char* const kTexts[] = {"да", "нет", "12", "0", "привет", "", "-5", "сто"};
       if (Chance(80)) run_.fe.PushType(kTexts[Below(static_cast<int>(std::size(kTexts)))]);
       Press(Chance(85) ? corpus_keys::kEnter : Stray());
+    } else if (asked && t_.ending == 2 && left_ < 3 && !ended_) {
+      // The window closed while a question waits: the question ends as no,
+      // and the close's own question follows.
+      ended_ = true;
+      endedBySave_ = true;
+      pressed_.push_back(-1);
+      run_.fe.PushClose();
+      Press(corpus_keys::kY);
     } else if (asked) {
       Press(AnswerKey());
     } else if (prompt) {

@@ -10,6 +10,10 @@
 #include "content/save_file.h"
 #include "core/game.h"
 #include "core/geometry.h"
+#include "core/items.h"
+#include "core/spawn.h"
+#include "support/furnished_level.h"
+#include "ui/main_form.h"
 #include "ui/replay.h"
 #include "world/map_actions.h"
 
@@ -86,6 +90,37 @@ TEST(ReplayParity, AnAnswerToAQuestionOnlyPlayAskedShowsTheMapAsPlayDid) {
     EXPECT_EQ(replayed.w.Cell(21, 16).Explored, played.w.Cell(21, 16).Explored);
     EXPECT_TRUE(replayed.Image() == played.Image());
   }
+}
+
+// The window closed while a question waits: the question ends as no, and
+// the close asks its own.  Play's no is in the recording too, or the
+// replay, asking the same question, would take the close's yes for its own
+// answer: here the goods of a shop would be bought.
+TEST(ReplayParity, AQuestionAWindowsCloseEndedIsAnsweredNoInTheReplayToo) {
+  Twin played(1), replayed(2);
+  for (Twin* t : {&played, &replayed}) {
+    ItemRecord goods = test::PlainItem(5);
+    goods.StatusBits = kItemUnpaid;
+    PutItemAt(t->g, 20, 15, goods, 0);
+    t->p.Money(100000);
+    t->p.Pack.SetCapacity(kPackCapacity);
+  }
+  std::string atSave;
+  played.g.ui.BeforeUnload = [&] { atSave = played.Image(); };
+  played.fe.PushKey(188);  // pick up: "Стоит ..., купишь?"
+  played.fe.PushClose();
+  played.fe.PushKey(89);  // "Сохранить игру?" yes
+  RunMainWindow(played.g);
+  ASSERT_TRUE(played.g.ui.Unloaded);
+  ASSERT_FALSE(atSave.empty());
+  EXPECT_EQ(played.g.core.DemoChannel, (Bytes{11, 4, 3, 254}));
+  const Long money = played.p.Money();
+
+  replayed.Replay(played.g.core.DemoChannel);
+  EXPECT_EQ(replayed.g.core.DemoMode, 3);
+  EXPECT_EQ(replayed.p.Money(), money);
+  EXPECT_NE(replayed.w.Cell(20, 15).Pile, 0) << "the goods stay on the floor";
+  EXPECT_TRUE(replayed.Image() == atSave);
 }
 
 }  // namespace
