@@ -149,29 +149,6 @@ std::string FirstParting(const CorpusCase& c, const fs::path& fixture) {
   return "";
 }
 
-// The codes of a recording's records, read by their field lengths; stops
-// at a code it does not know.
-std::set<int> RecordCodes(const std::vector<Byte>& channel) {
-  std::set<int> codes;
-  std::size_t at = 0;
-  while (at < channel.size()) {
-    const int code = channel[at++];
-    codes.insert(code);
-    switch (code) {
-      case 1: case 5: case 14: case 16: case 17: at += 2; break;
-      case 13: case 19: at += 4; break;
-      case 21: at += 1; break;
-      case 6:
-        if (at + 2 > channel.size()) return codes;
-        at += 2 + static_cast<std::size_t>(channel[at] | channel[at + 1] << 8);
-        break;
-      case 2: case 3: case 4: case 11: case 12: case 15: case 18: case 20: case 27: case 254: break;
-      default: return codes;
-    }
-  }
-  return codes;
-}
-
 // Plays, records and replays one case; the record codes its game wrote.
 std::set<int> RunCase(const CorpusCase& c) {
   test::TempDir dir;
@@ -196,7 +173,8 @@ std::set<int> RunCase(const CorpusCase& c) {
                                    << r.records << " record bytes, " << r.keys.size() << " keys"
                                    << (r.over ? ", the game over" : "") << "\n"
                                    << r.Trail() << "\n" << FirstParting(c, fixture);
-  return RecordCodes(r.channel);
+  const std::vector<int> codes = test::RecordCodes(r.channel);
+  return std::set<int>(codes.begin(), codes.end());
 }
 
 // The corpus plays what it is meant to: every command record a key of the

@@ -125,6 +125,9 @@ struct Temper {
   int ending = 0;
   // Of the keys on the map, the percentage that head for the level's way out.
   int seeking = 20;
+  // Whether the Save and Quit keys are pressed at all (their yes ends the
+  // game; a long recording leaves them out).
+  bool mayEnd = true;
 };
 
 // A player pressing keys at random, as a person might: mostly commands on
@@ -278,8 +281,9 @@ class SeededPlayer {
       static const char* const kViews[] = {"Info", "Skills", "Look", "Notes", "Map", "V"};
       return Binding(kViews[Below(6)]);
     }
-    if (r < 871) return Binding("Save");  // a yes ends the game there
+    if (r < 871) return t_.mayEnd ? Binding("Save") : Direction();  // a yes ends the game there
     if (r < 890) {
+      if (!t_.mayEnd) return Direction();
       quitAsked_ = true;
       return Binding("Quit");
     }
@@ -365,6 +369,7 @@ class SeededPlayer {
 // What a fixture level holds near the player.
 struct FixtureLook {
   bool confused = false;  // the player starts confused: refusals, staggers
+  Integer health = 200;   // the player's health, to outlast a few fights
 };
 
 namespace fixture_detail {
@@ -499,8 +504,8 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
   // Enough money to buy some of the goods, not all; health to outlast a
   // few fights.
   g.player.Money(300);
-  g.player.HPMax(200);
-  g.player.HP(200);
+  g.player.HPMax(look.health);
+  g.player.HP(look.health);
   if (look.confused) g.player.GetEffect(EffectId::EffConfused, 400);
   run.fe.PushClose();
   run.fe.PushKey(corpus_keys::kY);
@@ -510,6 +515,29 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
     return false;
   }
   return true;
+}
+
+// The codes of a recording's records in order, read by their field
+// lengths; it stops at a code it does not know.
+inline std::vector<int> RecordCodes(const std::vector<Byte>& channel) {
+  std::vector<int> codes;
+  std::size_t at = 0;
+  while (at < channel.size()) {
+    const int code = channel[at++];
+    codes.push_back(code);
+    switch (code) {
+      case 1: case 5: case 14: case 16: case 17: at += 2; break;
+      case 13: case 19: at += 4; break;
+      case 21: at += 1; break;
+      case 6:
+        if (at + 2 > channel.size()) return codes;
+        at += 2 + static_cast<std::size_t>(channel[at] | channel[at + 1] << 8);
+        break;
+      case 2: case 3: case 4: case 11: case 12: case 15: case 18: case 20: case 27: case 254: break;
+      default: return codes;
+    }
+  }
+  return codes;
 }
 
 // A copy of a game folder, for the replay to run on.
