@@ -54,6 +54,9 @@ bool Record(std::uint32_t seed, Recording& out, std::string& why) {
   test::Temper t;
   t.keys = kKeys;
   t.mayEnd = false;
+  // Now and then down the stairs and back: a level change writes and reads
+  // level files, which would otherwise be most of the measure.
+  t.seeking = 3;
   test::SeededPlayer player(run, seed, t);
   player.Play();
   out.folder = folder;
