@@ -36,6 +36,7 @@ struct CorpusCase {
   bool fastMore;
   bool confused;  // kind 2: the saved player is confused
   int ending;     // as test::Temper::ending
+  bool nearLevelUp = false;  // kind 2: level 3 and its typed question are a few points away
 };
 
 // The sanitizers run each key many times slower: fewer keys there.
@@ -158,6 +159,7 @@ std::set<int> RunCase(const CorpusCase& c) {
     std::string why;
     test::FixtureLook look;
     look.confused = c.confused;
+    look.nearLevelUp = c.nearLevelUp;
     EXPECT_TRUE(test::MakeFixtureSave(fixture, kName, c.seed, look, why)) << why;
     if (!why.empty()) return {};
     test::CopyFolder(fixture, played);
@@ -178,9 +180,12 @@ std::set<int> RunCase(const CorpusCase& c) {
 }
 
 // The corpus plays what it is meant to: every command record a key of the
-// map or the prompts writes, the answers and the end record.
-void ExpectCodes(const std::set<int>& codes) {
-  for (int code : {1, 2, 3, 4, 5, 11, 14, 15, 16, 17, 18, 19, 20, 254}) {
+// map or the prompts writes, the answers and the end record (and, from
+// saves, the typed answer).
+void ExpectCodes(const std::set<int>& codes, std::initializer_list<int> more = {}) {
+  std::vector<int> wanted = {1, 2, 3, 4, 5, 11, 14, 15, 16, 17, 18, 19, 20, 254};
+  wanted.insert(wanted.end(), more);
+  for (int code : wanted) {
     EXPECT_TRUE(codes.count(code) == 1) << "no record " << code << " in the corpus";
   }
 }
@@ -204,15 +209,16 @@ TEST(ReplayCorpus, NewGamesReplayToTheirRecordedEnd) {
 // monsters of both minds and a pair, stairs to the second level.
 TEST(ReplayCorpus, SavedGamesReplayToTheirRecordedEnd) {
   const CorpusCase cases[] = {
-      {201, 2, 0, 0, false, false, 0}, {202, 2, 0, 0, false, true, 1}, {203, 2, 0, 0, true, false, 2},
-      {204, 2, 0, 0, true, true, 0},   {205, 2, 0, 0, false, false, 1}, {206, 2, 0, 0, false, false, 0},
+      {201, 2, 0, 0, false, false, 0}, {202, 2, 0, 0, false, true, 1},       {203, 2, 0, 0, true, false, 2, true},
+      {204, 2, 0, 0, true, true, 0},   {205, 2, 0, 0, false, false, 1, true}, {206, 2, 0, 0, false, false, 0},
+      {207, 2, 0, 0, false, false, 2, true},
   };
   std::set<int> codes;
   for (const CorpusCase& c : cases) {
     SCOPED_TRACE("seed " + std::to_string(c.seed));
     codes.merge(RunCase(c));
   }
-  ExpectCodes(codes);
+  ExpectCodes(codes, {6});
 }
 
 struct ReplayCorpusProgram : test::HeadlessProgramFixture {};

@@ -330,7 +330,7 @@ class SeededPlayer {
     }
     --left_;
     if (typing) {
-      static const char* const kTexts[] = {"да", "нет", "12", "0", "привет", "", "-5", "сто"};
+      static const char* const kTexts[] = {"да", "нет", "12", "0", "привет", "", "-5", "сто", "СЛ", "лв", "3", " ум"};
       if (Chance(80)) run_.fe.PushType(kTexts[Below(static_cast<int>(std::size(kTexts)))]);
       Press(Chance(85) ? corpus_keys::kEnter : Stray());
     } else if (asked && t_.ending == 2 && left_ < 3 && !ended_) {
@@ -370,6 +370,7 @@ class SeededPlayer {
 struct FixtureLook {
   bool confused = false;  // the player starts confused: refusals, staggers
   Integer health = 200;   // the player's health, to outlast a few fights
+  bool nearLevelUp = false;  // the next points make level 3, which asks for an attribute
 };
 
 namespace fixture_detail {
@@ -507,6 +508,10 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
   g.player.HPMax(look.health);
   g.player.HP(look.health);
   if (look.confused) g.player.GetEffect(EffectId::EffConfused, 400);
+  if (look.nearLevelUp) {
+    g.player.Level = 2;
+    g.player.Expa = 1;
+  }
   run.fe.PushClose();
   run.fe.PushKey(corpus_keys::kY);
   RunMainWindow(g);
