@@ -116,20 +116,18 @@ void WaitAnswer(Game& g) {
 
   if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
   const bool closing = g.ui.ClosePending;
-  bool closed = false;
   while (g.core.InputState == kInputWaiting) {
     // A close ends the wait as "no"; it is acted on once the wait has unwound.
     if (!g.frontend.PumpEvents()) {
       g.core.InputState = kInputIdle;
-      closed = true;
       break;
     }
   }
-  // The close's "no" is an answer like a key's: the recording gets it, or
-  // the replay would take the next record (the close question's own
-  // answer, say) for this question's.
-  closed = closed || (!closing && g.ui.ClosePending);
-  if (closed && g.core.InputState == kInputIdle) {
+  // The window's close asked for during the wait ended it as "no": an
+  // answer like a key's, which the recording gets, or the replay would take
+  // the next record (the close question's own answer) for this question's.
+  // (A front end that stops ends the recording with the program.)
+  if (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle) {
     const Byte no[1] = {kRecordNo};
     WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }

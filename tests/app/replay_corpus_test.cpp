@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,12 +40,17 @@ struct CorpusCase {
   bool nearLevelUp = false;  // kind 2: level 3 and its typed question are a few points away
 };
 
-// The sanitizers run each key many times slower: fewer keys there.
+// The sanitizers run each game many times slower: there every fourth case
+// is played, with fewer keys, and the corpus as a whole is judged in the
+// optimised build only.
 #ifdef MORVOLT_SANITIZED_TESTS
 constexpr int kKeysPerGame = 60;
+constexpr std::size_t kCaseStride = 4;
 #else
 constexpr int kKeysPerGame = 400;
+constexpr std::size_t kCaseStride = 1;
 #endif
+constexpr bool kWholeCorpus = kCaseStride == 1;
 
 std::string Hex(const std::string& image) { return runner::DigestText(runner::Fnv1a64(image)); }
 
@@ -198,11 +204,11 @@ TEST(ReplayCorpus, NewGamesReplayToTheirRecordedEnd) {
       {104, 1, 4, 4, false, false, 2}, {105, 1, 5, 5, true, false, 1},  {106, 1, 6, 1, false, false, 0},
   };
   std::set<int> codes;
-  for (const CorpusCase& c : cases) {
-    SCOPED_TRACE("seed " + std::to_string(c.seed));
-    codes.merge(RunCase(c));
+  for (std::size_t i = 0; i < std::size(cases); i += kCaseStride) {
+    SCOPED_TRACE("seed " + std::to_string(cases[i].seed));
+    codes.merge(RunCase(cases[i]));
   }
-  ExpectCodes(codes);
+  if (kWholeCorpus) ExpectCodes(codes);
 }
 
 // Games from fixture saves: doors, traps, chests, piles, goods, plants,
@@ -214,11 +220,11 @@ TEST(ReplayCorpus, SavedGamesReplayToTheirRecordedEnd) {
       {207, 2, 0, 0, false, false, 2, true},
   };
   std::set<int> codes;
-  for (const CorpusCase& c : cases) {
-    SCOPED_TRACE("seed " + std::to_string(c.seed));
-    codes.merge(RunCase(c));
+  for (std::size_t i = 0; i < std::size(cases); i += kCaseStride) {
+    SCOPED_TRACE("seed " + std::to_string(cases[i].seed));
+    codes.merge(RunCase(cases[i]));
   }
-  ExpectCodes(codes, {6});
+  if (kWholeCorpus) ExpectCodes(codes, {6});
 }
 
 struct ReplayCorpusProgram : test::HeadlessProgramFixture {};
@@ -227,7 +233,7 @@ struct ReplayCorpusProgram : test::HeadlessProgramFixture {};
 // its script with --record, then --replay of the recording, Space its one
 // key; both runs print the same digest.
 TEST_F(ReplayCorpusProgram, ARecordedScriptAndItsReplayEndAlike) {
-  const CorpusCase c{301, 1, 2, 3, false, false, 2};
+  const CorpusCase c{301, 1, 2, 3, false, false, 0};
   // The keys, chosen by a seeded player on the same game in this process.
   std::vector<int> keys;
   {
@@ -236,17 +242,32 @@ TEST_F(ReplayCorpusProgram, ARecordedScriptAndItsReplayEndAlike) {
   }
   ASSERT_GT(keys.size(), 20u);
   std::string script;
-  for (int k : keys) script += (k < 0 ? std::string("close") : std::to_string(k)) + "\n";
+  for (int k : keys) script += std::to_string(k) + "\n";
+  // Enough "no" keys to finish a command still asking (they are no command
+  // of their own), then the close answered yes: the game is saved, not quit
+  // with its question unanswered.
+  for (int i = 0; i < 20; ++i) script += "78\n";
+  script += "close\n89\n";
   Script("keys.txt", script);
+  // The program takes its script's keys as soon as it can wait for one, the
+  // virtual clock standing still meanwhile: a pause (a shot's flight) would
+  // take every key left.  Shots fly without pauses here.
+  {
+    ProgramRun settings(Folder());
+    settings.g().settings.FlyDelay = 0;
+    SaveSettings(settings.g());
+  }
   const Ran recorded =
       Run({"--seed", std::to_string(c.seed), "--new", "2,3," + kName, "--record", "--digest", "keys.txt", "game"});
   ASSERT_EQ(recorded.rc, 0) << recorded.err;
   const std::string file = test::ReadWholeFile(Folder() / "Demo" / (kName + ".uho"));
-  ASSERT_GT(file.size(), kNewGameHeaderSize + 20);
+  // The keys were taken, not swallowed by a pause.
+  ASSERT_GT(file.size(), kNewGameHeaderSize + keys.size() / 2);
 
   Script("watch.txt", "32\n");
   const Ran watched = Run({"--seed", "1", "--replay", kName, "--digest", "watch.txt", "game"});
   ASSERT_EQ(watched.rc, 0) << watched.err;
+  EXPECT_EQ(recorded.Line("Saved"), "1");
   EXPECT_NE(watched.Line("Digest"), "-");
   EXPECT_EQ(watched.Line("Digest"), recorded.Line("Digest"));
   EXPECT_EQ(watched.Line("Player"), recorded.Line("Player"));
