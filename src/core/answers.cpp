@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <span>
 
+#include "core/demo_file.h"
 #include "core/game.h"
 #include "core/geometry.h"
 #include "core/messages.h"
@@ -98,23 +100,36 @@ void EndReplay(Game& g, const std::string& message) {
   if (g.core.InputState < kInputGameOver) g.core.InputState = kInputIdle;
 }
 
+void ShowMapForAnswer(Game& g) {
+  PlayerData& p = g.player;
+  FadeDisk(g, p.X, p.Y, p.LOS());
+  UpdateFOV(g, p.X, p.Y, p.LOS());
+  g.window->DrawView(static_cast<Integer>(p.X - 8), static_cast<Integer>(p.Y - 8));
+}
+
 void WaitAnswer(Game& g) {
   if (g.core.InputState == kInputGameOver) return;
   g.core.InputState = kInputWaiting;
 
   // The player answers looking at the current state of the map.
-  PlayerData& p = g.player;
-  FadeDisk(g, p.X, p.Y, p.LOS());
-  UpdateFOV(g, p.X, p.Y, p.LOS());
-  g.window->DrawView(static_cast<Integer>(p.X - 8), static_cast<Integer>(p.Y - 8));
+  ShowMapForAnswer(g);
 
   if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
+  const bool closing = g.ui.ClosePending;
   while (g.core.InputState == kInputWaiting) {
     // A close ends the wait as "no"; it is acted on once the wait has unwound.
     if (!g.frontend.PumpEvents()) {
       g.core.InputState = kInputIdle;
       break;
     }
+  }
+  // The window's close asked for during the wait ended it as "no": an
+  // answer like a key's, which the recording gets, or the replay would take
+  // the next record (the close question's own answer) for this question's.
+  // (A front end that stops ends the recording with the program.)
+  if (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle) {
+    const Byte no[1] = {kRecordNo};
+    WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }
 }
 

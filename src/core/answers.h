@@ -12,6 +12,11 @@ struct Game;
 // (and the typed-answer box for a typed answer).
 void WaitAnswer(Game& g);
 
+// What a wait for an answer shows first: the map around the player as it
+// stands now.  A replay meeting the answer to a question it never asked (one
+// only play shows) brings the map up to date the same way.
+void ShowMapForAnswer(Game& g);
+
 // How a yes/no question ended.  NoAnswer: nobody answered it, because the game
 // was already over (nothing is asked then) or the window was closed during the
 // wait.  InputState alone reads both as "no", which turned a finished game

@@ -286,6 +286,16 @@ Outcome BindHotkeyStep(Pass& s) {
   return Outcome::Done;
 }
 
+// An answer where no question waits answers one only play showed (a
+// refusal's more-prompt, the Save or Quit key's question): it leaves
+// nothing pending, and the map is brought up to date as that question's
+// wait did in play, since the map's memory of what was seen is the game's.
+Outcome PlayOnlyAnswer(Game& g) {
+  g.core.InputState = kInputIdle;
+  ShowMapForAnswer(g);
+  return Outcome::Done;
+}
+
 Outcome Perform(Pass& s, Byte code) {
   Game& g = s.g;
   CoreState& c = g.core;
@@ -300,11 +310,7 @@ Outcome Perform(Pass& s, Byte code) {
       RestTurns(g, kRestTurns);
       return Outcome::Done;
     case 3:
-    case 4:
-      // An answer where no question waits is the answer to a prompt only
-      // play showed (a refusal's more-prompt): it leaves nothing pending.
-      c.InputState = kInputIdle;
-      return Outcome::Done;
+    case 4: return PlayOnlyAnswer(g);
     case 5:
       if (const Outcome o = NearCell(s, false, x, y); o != Outcome::Done) return o;
       TalkTo(g, x, y);
