@@ -38,6 +38,8 @@ class WindowLink {
   // A spell book's page for the book in pack slot ItemP; false while the
   // window has no console.
   virtual bool ShowBookPage(Integer /*ItemP*/) { return false; }
+  // Every game start lays the console out for the ability list.
+  virtual void LayOutAbilityConsole() {}
 };
 
 }  // namespace mv

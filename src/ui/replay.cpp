@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "core/look.h"
 #include "core/messages.h"
+#include "ui/console.h"
 #include "ui/floor_actions.h"
 #include "ui/prompt.h"
 #include "world/encounters.h"
@@ -156,14 +157,40 @@ Outcome SkillChoice(Pass& s) {
   return (mode == 0 || mode == 1) && id >= 0 ? Outcome::Done : Outcome::Damaged;
 }
 
-Outcome ConsoleKey(Pass& s) {
-  Integer key = 0;
-  if (!s.Int(key)) return Outcome::End;
-  return key >= 'A' && key <= 'Z' ? Outcome::Done : Outcome::Damaged;
-}
 
 // A record read whole and sound whose window does not exist yet.
 Outcome NotYet(Outcome read) { return read == Outcome::Done ? Outcome::Unknown : read; }
+
+// ---- The console's records ----
+
+// A key for the console, fed as the replay's own.
+void FeedConsole(Game& g, Integer key) {
+  g.core.SyntheticKey = -1;
+  con::UserControl_KeyDown(g, key, 0);
+  g.core.SyntheticKey = 0;
+}
+
+// 25: a letter chosen on a spell book's page for learning (rows A..S).
+Outcome ConsoleLetter(Pass& s) {
+  Integer key = 0;
+  if (!s.Int(key)) return Outcome::End;
+  if (key < 'A' || key > 'S') return Outcome::Damaged;
+  s.pace = 300;
+  FeedConsole(s.g, key);
+  return Outcome::Done;
+}
+
+// 26: Esc in the console, when it is up.
+Outcome ConsoleEsc(Pass& s) {
+  Game& g = s.g;
+  s.pace = 0;
+  if (!con::Visible(g)) return Outcome::Done;
+  Delay(g, ReplayPause(g.core.DemoSpeed, 300.0));
+  if (g.core.DemoMode != 2 || g.frontend.Quitting()) return Outcome::Done;
+  s.pace = 500;
+  FeedConsole(g, kKeyEsc);
+  return Outcome::Done;
+}
 
 // ---- The records the replay carries out ----
 
@@ -193,7 +220,6 @@ Outcome Perform(Pass& s, Byte code) {
     case 7: return NotYet(TakeOff(s));
     case 8:
     case 24:
-    case 26:
       // Their windows are never open during a replay yet: nothing to close.
       s.pace = 0;
       return Outcome::Done;
@@ -268,7 +294,8 @@ Outcome Perform(Pass& s, Byte code) {
     }
     case 22: return NotYet(MarkedItems(s));
     case 23: return NotYet(SkillChoice(s));
-    case 25: return NotYet(ConsoleKey(s));
+    case 25: return ConsoleLetter(s);
+    case 26: return ConsoleEsc(s);
     case 27:
       s.pace = 0;
       g.items.OtherItem = ItemRecord{};
