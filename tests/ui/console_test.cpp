@@ -12,7 +12,6 @@
 #include "core/messages.h"
 #include "platform/text.h"
 #include "support/test_game.h"
-#include "ui/main_window.h"
 #include "ui/replay.h"
 
 namespace mv {
@@ -170,7 +169,9 @@ std::string Scores(int n) {
 TEST(ConsoleTable, TheHighScoresPageByTenBetweenTheFirstAndTheLastPage) {
   Console t;
   t.WriteFile("Hiscore.dat", Scores(95));
-  HiscoreClick(t.g);
+  t.fe.PushMenu("Игра", "Таблица рекордов");
+  while (t.fe.PendingEvents() > 0 && t.fe.PumpEvents()) {
+  }
   EXPECT_TRUE(t.Shown());
   EXPECT_TRUE(t.con.Panel->HasFocus());
   EXPECT_EQ(t.Field(), " Стрелками можно прокручивать таблицу.");

@@ -272,9 +272,10 @@ class LabelImpl : public forms::Label {
   Gtk::Fixed& area_;
   forms::Rect bounds_;
   bool visible_ = true;
+  // Goes last: the label and its box leave it before it is destroyed.
+  std::unique_ptr<Gtk::ScrolledWindow> clip_;
   Gtk::EventBox box_;
   Gtk::Label label_;
-  std::unique_ptr<Gtk::ScrolledWindow> clip_;
   forms::Rgb fore_{0, 0, 0}, back_{255, 255, 255};
   bool has_back_ = false;
   std::string font_;
