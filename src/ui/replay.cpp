@@ -157,7 +157,6 @@ Outcome SkillChoice(Pass& s) {
   return (mode == 0 || mode == 1) && id >= 0 ? Outcome::Done : Outcome::Damaged;
 }
 
-
 // A record read whole and sound whose window does not exist yet.
 Outcome NotYet(Outcome read) { return read == Outcome::Done ? Outcome::Unknown : read; }
 
