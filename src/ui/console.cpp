@@ -311,6 +311,9 @@ void LostFocus(Game& g) {
     const bool elsewhere = (ui.direceiver != nullptr && ui.direceiver->HasFocus()) ||
                            (ui.NumberInput != nullptr && ui.NumberInput->HasFocus());
     if (ui.Main != nullptr && ui.Main->Enabled() && !elsewhere) FocusMap(g);
+    // During a game it closes as Esc does, unless a prompt took the keys
+    // and its question stands in the field.
+    if (ui.GameRunning != 0 && !elsewhere) EmptyMessageField(g);
   }
   // During a game the close is recorded as Esc's, so a replay closes it too.
   if (g.ui.GameRunning != 0) {

@@ -479,10 +479,11 @@ TEST(ConsoleTable, EscAndALostFocusCloseItAndARunningGameRecordsTheClose) {
     ASSERT_TRUE(t.Shown());
     if (c.esc) {
       t.Key(kEsc);
-      EXPECT_EQ(t.Field(), "");
     } else {
       t.g.ui.Field->Focus();
     }
+    // Esc empties the field; a lost focus only during a game.
+    EXPECT_EQ(t.Field().empty(), c.esc || c.game) << t.Field();
     EXPECT_FALSE(t.Shown());
     EXPECT_TRUE(t.g.ui.Field->HasFocus());
     EXPECT_EQ(t.g.core.DemoChannel, c.records);
@@ -491,9 +492,11 @@ TEST(ConsoleTable, EscAndALostFocusCloseItAndARunningGameRecordsTheClose) {
   Console t;
   t.StartGame();
   con::OpenCastMenu(t.g);
+  ShowMessage(t.g, "В каком направлении?", kMsgNoLog);
   t.g.ui.direceiver->Focus();
   EXPECT_FALSE(t.Shown());
   EXPECT_TRUE(t.g.ui.direceiver->HasFocus());
+  EXPECT_NE(t.Field().find("В каком направлении?"), std::string::npos);
 }
 
 TEST(ConsoleTable, TheWindowsKeysGoToTheConsoleWhileItHasTheFocus) {
