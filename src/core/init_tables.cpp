@@ -92,8 +92,8 @@ bool InitTables(Game& g) {
   g.world.FeatureTable = DefaultFeatureKinds();
   // 3. Skills, talents, materials.
   if (!ReadSkills(g) || !ReadTalents(g) || !ReadMaterials(g)) return false;
-  // 4. The console's ability layout belongs to the console, which lays itself
-  //    out when it arrives.
+  // 4. The console over the map shows the ability list from now on.
+  if (g.window) g.window->LayOutAbilityConsole();
   // 5-6. Abilities and their listing order.
   if (!ReadAbilities(g)) return false;
   OrderAbilities(g);

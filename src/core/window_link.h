@@ -49,9 +49,12 @@ class WindowLink {
   virtual void SetInventoryTitle(const std::string& /*text*/) {}
 
   // ---- The table console over the map ----
-  // A spell book's page for the book in pack slot ItemP; false while the
-  // window has no console.
+  // A spell book's page for the book in pack slot ItemP (0: for learning),
+  // whose kind is in WorkKind; false while the window has no console.  The
+  // message field is emptied first: the caller prints its help lines after.
   virtual bool ShowBookPage(Integer /*ItemP*/) { return false; }
+  // Every game start lays the console out for the ability list.
+  virtual void LayOutAbilityConsole() {}
 };
 
 }  // namespace mv

@@ -46,6 +46,13 @@ class Label : public Control {
   virtual int FontSize() const = 0;
   // No back colour: what lies under the label shows through it.
   virtual void ClearBackColor() = 0;
+  // The table console's cells: a font the game names ("Fixedsys" is the
+  // monospaced one) at a size in points, 0 keeping the window's size; text
+  // set flush right instead of left.  A caption longer than the label wraps
+  // within its width, and what falls below its height is cut off.
+  virtual void SetFont(const std::string& name, int points) = 0;
+  virtual void SetRightAligned(bool on) = 0;
+  virtual bool RightAligned() const = 0;
 };
 
 // A rich-text box.  Text is appended at the end with the current selection
@@ -81,6 +88,19 @@ class Focusable : public Control {
   // Focus changes, whoever made them (the program or the user).
   virtual void OnGotFocus(std::function<void()> h) = 0;
   virtual void OnLostFocus(std::function<void()> h) = 0;
+};
+
+// A panel laid over other controls of its form (the table console over the
+// map): a plain background holding labels of its own, placed relative to
+// the panel.  It takes the focus, and the keys while it holds it.
+class Panel : public Focusable {
+ public:
+  virtual void SetBackColor(Rgb c) = 0;
+  virtual Label& AddLabel(Rect r) = 0;
+  // Unloads a label this panel made (the reference goes with it); a label
+  // of another control is left alone.
+  virtual void RemoveLabel(Label& l) = 0;
+  virtual std::size_t LabelCount() const = 0;
 };
 
 // A one-line text box; keys pressed while it has the focus go to its key
@@ -220,6 +240,8 @@ class Form {
   virtual ComboBox& AddComboBox(Rect r) = 0;
   virtual CheckBox& AddCheckBox(Rect r) = 0;
   virtual Button& AddButton(Rect r) = 0;
+  // A panel above every control made before it (the table console).
+  virtual Panel& AddPanel(Rect r) = 0;
   // Enter pressed anywhere on the form presses this button (null: none),
   // while it is enabled and shown; the form's key handlers do not see it.
   virtual void SetDefaultButton(Button* b) = 0;

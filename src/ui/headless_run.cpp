@@ -1,5 +1,6 @@
 #include "ui/headless_run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "core/game.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/text.h"
+#include "ui/console.h"
 #include "ui/game_start.h"
 #include "ui/main_form.h"
 #include "ui/main_window.h"
@@ -317,6 +319,19 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
   f.close();
   return static_cast<bool>(f);
 }
+// The console's rows that hold text, while it is up: the texts as the page
+// gave them, colour prefixes included.
+void PrintConsole(const Game& game, std::ostream& out) {
+  if (!con::Visible(game)) return;
+  const auto& rows = game.ui.Con.RowTexts;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (std::all_of(rows[r].begin(), rows[r].end(), [](const std::string& t) { return t.empty(); })) continue;
+    out << "Console " << r << ':';
+    for (std::size_t c = 0; c < rows[r].size(); ++c) out << (c == 0 ? " " : " | ") << OneLine(rows[r][c]);
+    out << '\n';
+  }
+}
+
 void PrintSummary(Game& game, headless::Frontend& fe, Long seed, const std::optional<std::string>& digest,
                   bool quests, std::ostream& out) {
   const PlayerData& p = game.player;
@@ -330,6 +345,7 @@ void PrintSummary(Game& game, headless::Frontend& fe, Long seed, const std::opti
   out << "Saved " << (game.ui.SavedFlag != 0 ? 1 : 0) << '\n';
   for (const headless::Frontend::Box& b : fe.Boxes()) out << "Box " << OneLine(b.title) << ": " << OneLine(b.text) << '\n';
   out << "Messages: " << OneLine(game.ui.MsgField != nullptr ? game.ui.MsgField->Text() : std::string()) << '\n';
+  PrintConsole(game, out);
   if (quests) {
     out << "Quests";
     for (std::size_t i = 0; i < game.core.QuestState.size(); ++i)

@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "platform/surface.h"
+#include "ui/console.h"
 #include "ui/game_start.h"
 #include "ui/map_keys.h"
 #include "ui/prompt.h"
@@ -95,6 +96,10 @@ void CreateMainWindow(Game& g) {
   ui.Label2 = &f.AddLabel({kPanelLeft + 68, 624, 64, 16});
   ui.Label3 = &f.AddLabel({kPanelLeft + 136, 624, 64, 16});
 
+  // The table console lies over the map, above everything made before it.
+  con::Create(g);
+  if (ui.Con.Panel != nullptr) ui.Con.Panel->OnLostFocus([&g] { ConLostFocus(g); });
+
   // One-shot: Delay waits for the tick to switch it off.
   ui.Timer1 = &f.AddTimer();
   ui.Timer1->OnTick([timer = ui.Timer1] { timer->SetEnabled(false); });
@@ -123,6 +128,10 @@ void CreateMainWindow(Game& g) {
   ui.NumberInput->OnKeyDown([&g](int key, int shift) { NumberInputKeyDown(g, key, shift); });
   ui.ChatList->OnClick([&g](int index) { ChatListClick(g, index); });
   f.OnCloseRequest([&g] { return MainCloseRequest(g); });
+
+  // The start-up lays the console out as the high-score grid; it is filled
+  // when the table is asked for.
+  con::LayOutHighScores(g);
 
   DrawTitlePicture(ui.Field->Image());
   ui.ShownValid = false;
@@ -153,7 +162,9 @@ void NewGameClick(Game& g) {
 
 void ConfigClick(Game& g) { NotYet(g, "Окно настроек", "Настройки"); }
 
-void HiscoreClick(Game& g) { NotYet(g, "Таблица рекордов", "Таблица рекордов"); }
+void HiscoreClick(Game& g) { con::OpenHighScores(g); }
+
+void ConLostFocus(Game& g) { con::LostFocus(g); }
 
 void AboutClick(Game& g) {
   g.frontend.MessageBox(MainCaption() +

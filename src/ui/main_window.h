@@ -25,6 +25,10 @@ void PromptGotFocus(Game& g);
 // game runs; before that the title picture stays as drawn.
 void FieldPaint(Game& g);
 
+// The table console lost the focus: it closes (during a game as Esc closes
+// it, so that the recording shows it).
+void ConLostFocus(Game& g);
+
 // The four menu entries.
 void NewGameClick(Game& g);
 void ConfigClick(Game& g);

@@ -21,6 +21,7 @@
 #include "core/spawn.h"
 #include "core/target_prompt.h"
 #include "ui/answer_step.h"
+#include "ui/console.h"
 #include "ui/floor_actions.h"
 #include "ui/main_form.h"
 #include "ui/replay.h"
@@ -334,7 +335,7 @@ void PickUp(Press& k) { FloorAction(k, 11, "PickUp"); }
 void Drop(Press& k) { FloorAction(k, 12, "Drop"); }
 void GoDown(Press& k) { FloorAction(k, 15, "GoDown"); }
 void Search(Press& k) { FloorAction(k, 18, "Search"); }
-void Cast(Press& k) { NotYet(k.g, "Список заклинаний"); }
+void Cast(Press& k) { con::OpenCastMenu(k.g); }
 void Info(Press& k) { NotYet(k.g, "Лист персонажа"); }
 void Skills(Press& k) { NotYet(k.g, "Окно навыков"); }
 void Look(Press& k) { NotYet(k.g, "История сообщений"); }

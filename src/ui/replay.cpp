@@ -15,6 +15,7 @@
 #include "core/inventory_open.h"
 #include "core/look.h"
 #include "core/messages.h"
+#include "ui/console.h"
 #include "ui/floor_actions.h"
 #include "ui/inventory_screen.h"
 #include "ui/prompt.h"
@@ -253,14 +254,39 @@ Outcome SkillChoice(Pass& s) {
   return (mode == 0 || mode == 1) && id >= 0 ? Outcome::Done : Outcome::Damaged;
 }
 
-Outcome ConsoleKey(Pass& s) {
-  Integer key = 0;
-  if (!s.Int(key)) return Outcome::End;
-  return key >= 'A' && key <= 'Z' ? Outcome::Done : Outcome::Damaged;
-}
-
 // A record read whole and sound whose window does not exist yet.
 Outcome NotYet(Outcome read) { return read == Outcome::Done ? Outcome::Unknown : read; }
+
+// ---- The console's records ----
+
+// A key for the console, fed as the replay's own.
+void FeedConsole(Game& g, Integer key) {
+  g.core.SyntheticKey = -1;
+  con::UserControl_KeyDown(g, key, 0);
+  g.core.SyntheticKey = 0;
+}
+
+// 25: a letter chosen on a spell book's page for learning (rows A..S).
+Outcome ConsoleLetter(Pass& s) {
+  Integer key = 0;
+  if (!s.Int(key)) return Outcome::End;
+  if (key < 'A' || key > 'S') return Outcome::Damaged;
+  s.pace = 300;
+  FeedConsole(s.g, key);
+  return Outcome::Done;
+}
+
+// 26: Esc in the console, when it is up.
+Outcome ConsoleEsc(Pass& s) {
+  Game& g = s.g;
+  s.pace = 0;
+  if (!con::Visible(g)) return Outcome::Done;
+  Delay(g, ReplayPause(g.core.DemoSpeed, 300.0));
+  if (g.core.DemoMode != 2 || g.frontend.Quitting()) return Outcome::Done;
+  s.pace = 500;
+  FeedConsole(g, kKeyEsc);
+  return Outcome::Done;
+}
 
 // ---- The records the replay carries out ----
 
@@ -271,6 +297,9 @@ Outcome UseAbilityStep(Pass& s) {
   if (ability < 1 || ability > kAbilityCount || item < 0 || item > s.g.player.Pack.Capacity())
     return Outcome::Damaged;
   s.pace = 250;
+  // Cast from the cast menu or a book page in play, it found the console
+  // put away by its letter.
+  if (con::Visible(s.g)) con::PutAwayForCast(s.g);
   UseAbility(s.g, ability, item);
   return Outcome::Done;
 }
@@ -318,7 +347,6 @@ Outcome Perform(Pass& s, Byte code) {
     case 7: return TakeOff(s);
     case 8: return InventoryEsc(s);
     case 24:
-    case 26:
       // Their windows are never open during a replay yet: nothing to close.
       s.pace = 0;
       return Outcome::Done;
@@ -393,7 +421,8 @@ Outcome Perform(Pass& s, Byte code) {
     }
     case 22: return MarkedItems(s);
     case 23: return NotYet(SkillChoice(s));
-    case 25: return NotYet(ConsoleKey(s));
+    case 25: return ConsoleLetter(s);
+    case 26: return ConsoleEsc(s);
     case 27:
       s.pace = 0;
       g.items.OtherItem = ItemRecord{};

@@ -172,6 +172,38 @@ struct UiState {
   // Made at its first opening; it goes with the main window.
   std::shared_ptr<InvscreenForm> Invscreen;
 
+  // ---- The table console over the map ----
+  // The high-score table before a game, the cast menu and a spell book's
+  // page during one (ui/console.h).
+  struct ConsoleTable {
+    forms::Panel* Panel = nullptr;
+    // The grid's cells, row by row; element 0 stays for the program's run,
+    // the others come with a layout and go with the next Clear.
+    std::vector<forms::Label*> Label;
+    Byte NumRow = 0, NumCol = 0;
+    // The high-score table: the first record shown (1, 11, ... 91).  The cast
+    // menu: the AbilityOrder position of the next ability to show, 0 none.
+    Integer VVV = 0;
+    // The cast menu: where the page shown last began.
+    Integer VVV2 = 0;
+    // 1 the cast menu, 2 a spell book's page.
+    Byte Mode = 0;
+    // A spell book's page: the book's pack slot when casting from it, 0 when
+    // learning from it.
+    Integer ItemP = 0;
+    // One value per row of the page on the screen (-1 an empty row).
+    std::vector<Integer> RowValues;
+    // Each row's texts as the page gave them, colour prefixes included.
+    std::vector<std::vector<std::string>> RowTexts;
+    Integer RowHeight = 0;
+    // The key code 48..57 of a digit pressed before a letter; 0 none.
+    Integer PendingDigit = 0;
+    // Set while the console moves the focus away itself (Esc, a use), so
+    // that the move is no lost focus.
+    bool OwnMove = false;
+  };
+  ConsoleTable Con;
+
   // ---- The replay ----
   // True while PlayDemo runs: a Space during one of its pauses only toggles
   // DemoPause, so that one loop reads the recording.

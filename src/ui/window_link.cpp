@@ -1,6 +1,7 @@
 #include "ui/window_link.h"
 
 #include "core/game.h"
+#include "ui/console.h"
 #include "ui/inventory_screen.h"
 #include "ui/status_panel.h"
 #include "ui/typed_answers.h"
@@ -37,6 +38,12 @@ class MainWindowLink final : public WindowLink {
   void InventoryViewPile(Integer StartAdr) override { ViewPile(g_, StartAdr); }
   void SetInventoryTitle(const std::string& text) override { SetInvscreenTitle(g_, text); }
   // ---- console ----
+  bool ShowBookPage(Integer ItemP) override {
+    if (g_.ui.Con.Panel == nullptr) return false;
+    con::OpenBookPage(g_, ItemP);
+    return true;
+  }
+  void LayOutAbilityConsole() override { con::LayOutAbilities(g_); }
 
  private:
   Game& g_;

@@ -307,6 +307,60 @@ inline void CheckLabelFontAndActivation(forms::Frontend& fe, const Settle& settl
   second->Hide();
   main->Hide();
   settle();
+// The table console's panel over another control: labels of its own with a
+// font and right alignment, a caption longer than its cell kept within the
+// cell's bounds, a label removed; the focus and the lost-focus event.
+inline void CheckPanel(forms::Frontend& fe, const Settle& settle) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  forms::PictureBox& under = form->AddPictureBox({0, 0, 200, 150});
+  forms::Panel& panel = form->AddPanel({0, 0, 200, 150});
+  forms::Label& outside = form->AddLabel({0, 160, 100, 16});
+  std::vector<std::string> log;
+  panel.OnGotFocus([&] { log.push_back("got"); });
+  panel.OnLostFocus([&] { log.push_back("lost"); });
+  panel.SetBackColor({0, 0, 0});
+  forms::Label& a = panel.AddLabel({5, 0, 100, 20});
+  forms::Label& b = panel.AddLabel({105, 0, 95, 20});
+  a.SetFont("Fixedsys", 9);
+  a.SetForeColor({255, 255, 0});
+  a.SetCaption("Спец. приёмы и заклинания, и ещё много слов, которым в ячейке тесно");
+  b.SetCaption("999  ");
+  b.SetRightAligned(true);
+  form->Show();
+  settle();
+  EXPECT_EQ(panel.LabelCount(), 2u);
+  EXPECT_TRUE(b.RightAligned());
+  EXPECT_FALSE(a.RightAligned());
+  const forms::Rect r = a.Bounds();
+  EXPECT_EQ(r.width, 100);
+  EXPECT_EQ(r.height, 20);
+  EXPECT_EQ(b.Caption(), "999  ");
+
+  panel.Focus();
+  settle();
+  EXPECT_TRUE(panel.HasFocus());
+  under.Focus();
+  settle();
+  EXPECT_FALSE(panel.HasFocus());
+  // Hidden, it gives the focus up and cannot take it.
+  panel.Focus();
+  settle();
+  panel.SetVisible(false);
+  settle();
+  EXPECT_FALSE(panel.HasFocus());
+  panel.Focus();
+  settle();
+  EXPECT_FALSE(panel.HasFocus());
+  EXPECT_EQ(log, (std::vector<std::string>{"got", "lost", "got", "lost"}));
+
+  // Only the panel's own labels go.
+  panel.RemoveLabel(outside);
+  EXPECT_EQ(panel.LabelCount(), 2u);
+  panel.RemoveLabel(a);
+  settle();
+  EXPECT_EQ(panel.LabelCount(), 1u);
+  EXPECT_EQ(b.Caption(), "999  ");
+  EXPECT_EQ(outside.Bounds().top, 160);
 }
 
 // Every check, for a test file to run under its own suite name.
@@ -320,6 +374,8 @@ inline void CheckLabelFontAndActivation(forms::Frontend& fe, const Settle& settl
   TEST(Suite, ComboBox) { formcheck::CheckComboBox(FrontendExpr, SettleExpr); }           \
   TEST(Suite, CheckBoxAndButton) { formcheck::CheckCheckBoxAndButton(FrontendExpr, SettleExpr); } \
   TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }         \
-  TEST(Suite, LabelFontAndActivation) { formcheck::CheckLabelFontAndActivation(FrontendExpr, SettleExpr); }
+  TEST(Suite, LabelFontAndActivation) { formcheck::CheckLabelFontAndActivation(FrontendExpr, SettleExpr); } \
+  TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }                 \
+  TEST(Suite, Panel) { formcheck::CheckPanel(FrontendExpr, SettleExpr); }
 
 }  // namespace mv::formcheck

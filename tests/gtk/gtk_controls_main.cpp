@@ -38,6 +38,7 @@ TEST_GTK(ComboBox, CheckComboBox)
 TEST_GTK(CheckBoxAndButton, CheckCheckBoxAndButton)
 TEST_GTK(Timer, CheckTimer)
 TEST_GTK(LabelFontAndActivation, CheckLabelFontAndActivation)
+TEST_GTK(Panel, CheckPanel)
 
 // The user closes the window while a nested wait runs: the wait unwinds
 // first, and only then is the close handler asked, from the main loop.

@@ -92,6 +92,31 @@ done
 [ -n "$KICKED" ] || fail "K then Left did not kick the air"
 setxkbmap -layout us
 
+# The cast key (Shift+Z) lays the console over the map; Esc takes it away.
+xdotool key shift+z
+CAST=""
+for _ in $(seq 10); do
+  sleep 0.5
+  xwd -root -silent >"$WORK/cast.xwd" || fail "no screenshot"
+  if python3 "$(dirname "$0")/check_console.py" "$WORK/cast.xwd" "$WX" "$WY" >"$WORK/cast.txt" 2>&1; then
+    CAST=yes
+    break
+  fi
+done
+[ -n "$CAST" ] || { cat "$WORK/cast.txt" >&2; fail "the cast key showed no console over the map"; }
+cat "$WORK/cast.txt"
+xdotool key Escape
+GONE=""
+for _ in $(seq 10); do
+  sleep 0.5
+  xwd -root -silent >"$WORK/back.xwd" || fail "no screenshot"
+  if ! python3 "$(dirname "$0")/check_console.py" "$WORK/back.xwd" "$WX" "$WY" >/dev/null 2>&1; then
+    GONE=yes
+    break
+  fi
+done
+[ -n "$GONE" ] || fail "Esc left the console over the map"
+
 # A menu entry: open the first menu with the mouse, move to the help menu,
 # choose its first entry; its message box must come up as a second window.
 BEFORE=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | wc -l)

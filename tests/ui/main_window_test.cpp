@@ -71,7 +71,6 @@ TEST_F(MainWindowTest, MenuEntriesWhoseWindowsAreMissingSaySoPlainly) {
     const char* says;
   } cases[] = {
       {"Игра", "Настройки", "Настройки", "появится в следующей версии"},
-      {"Игра", "Таблица рекордов", "Таблица рекордов", "появится в следующей версии"},
       {"Справка", "О программе", "О программе", "Морвольт "},
   };
   for (const auto& c : cases) {

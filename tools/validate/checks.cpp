@@ -92,6 +92,7 @@ void RunAllChecks(Validator& v) {
   CheckLevelGen(v);
   CheckLevelsNumbers(v);
   CheckRegionsNumbers(v);
+  CheckMagInfo(v);
 }
 
 }  // namespace mv::validate

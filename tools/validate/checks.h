@@ -59,6 +59,11 @@ void CheckLevelsNumbers(Validator& v);
 // and the pass (regions_numbers_checks.cpp).
 void CheckRegionsNumbers(Validator& v);
 
+// MagInfo.dat (maginfo_checks.cpp): a description "[001]".."[074]" of every
+// ability, each ended by "#", with message markup only, short enough for
+// the message field to show it without paging.
+void CheckMagInfo(Validator& v);
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 

@@ -73,6 +73,7 @@ class FormImpl : public forms::Form {
   forms::ComboBox& AddComboBox(forms::Rect r) override;
   forms::CheckBox& AddCheckBox(forms::Rect r) override;
   forms::Button& AddButton(forms::Rect r) override;
+  forms::Panel& AddPanel(forms::Rect r) override;
   void SetDefaultButton(forms::Button* b) override;
   forms::Menu& AddMenu(const std::string& title) override;
   void Focus() override { window_.unset_focus(); }
@@ -102,6 +103,8 @@ class FormImpl : public forms::Form {
     fixed_.move(w, r.left, r.top);
   }
   void Register(Gtk::Widget& w, FocusTarget* t) { targets_[&w] = t; }
+  // The area the controls are placed on.
+  Gtk::Fixed& Area() { return fixed_; }
   bool HasFocus(const Gtk::Widget& w) const { return window_.get_focus() == &w; }
 
  private:
@@ -187,9 +190,23 @@ class FrontendImpl : public Frontend {
 
 // ---- Controls ----
 
+// Places a widget on a fixed area at its pixel position, or moves it there.
+void PlaceOn(Gtk::Fixed& area, Gtk::Widget& w, forms::Rect r) {
+  w.set_size_request(std::max(r.width, 1), std::max(r.height, 1));
+  area.put(w, r.left, r.top);
+}
+void MoveOn(Gtk::Fixed& area, Gtk::Widget& w, forms::Rect r) {
+  w.set_size_request(std::max(r.width, 1), std::max(r.height, 1));
+  area.move(w, r.left, r.top);
+}
+
 class LabelImpl : public forms::Label {
  public:
-  LabelImpl(FormImpl& f, forms::Rect r) : form_(f), bounds_(r) {
+  LabelImpl(FormImpl& f, forms::Rect r);
+  // A label on another fixed area (a panel's).  With `clip` its text never
+  // reaches past its bounds: a long caption wraps at its width and what
+  // falls below its height is cut off, as the console's rows need.
+  LabelImpl(Gtk::Fixed& area, forms::Rect r, bool clip) : area_(area), bounds_(r) {
     label_.set_xalign(0);
     label_.set_yalign(0);
     label_.set_line_wrap(true);
@@ -197,18 +214,32 @@ class LabelImpl : public forms::Label {
     box_.add(label_);
     label_.show();
     box_.set_visible_window(false);
-    f.Place(box_, r);
-    box_.show();
+    if (clip) {
+      // A scrolled window that never scrolls: it keeps the size it is given
+      // whatever its child asks for, and shows the child's top-left part.
+      clip_ = std::make_unique<Gtk::ScrolledWindow>();
+      clip_->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_EXTERNAL);
+      clip_->set_shadow_type(Gtk::SHADOW_NONE);
+      clip_->set_can_focus(false);
+      clip_->add(box_);
+      if (auto* vp = dynamic_cast<Gtk::Viewport*>(clip_->get_child())) {
+        vp->set_shadow_type(Gtk::SHADOW_NONE);
+        SetCss(*vp, clip_css_, "viewport { background-color: transparent; }");
+      }
+      box_.show();
+    }
+    PlaceOn(area_, Outer(), r);
+    Outer().show();
     Restyle();
   }
   void SetVisible(bool on) override {
     visible_ = on;
-    box_.set_visible(on);
+    Outer().set_visible(on);
   }
   bool Visible() const override { return visible_; }
   void SetBounds(forms::Rect r) override {
     bounds_ = r;
-    form_.Move(box_, r);
+    MoveOn(area_, Outer(), r);
   }
   forms::Rect Bounds() const override { return bounds_; }
   void SetCaption(const std::string& text) override { label_.set_text(text); }
@@ -234,23 +265,44 @@ class LabelImpl : public forms::Label {
     box_.set_visible_window(false);
     Restyle();
   }
+  void SetFont(const std::string& name, int points) override {
+    font_ = name;
+    points_ = points;
+    Restyle();
+  }
+  void SetRightAligned(bool on) override {
+    right_ = on;
+    label_.set_xalign(on ? 1.0f : 0.0f);
+    label_.set_justify(on ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
+  }
+  bool RightAligned() const override { return right_; }
 
  private:
+  Gtk::Widget& Outer() { return clip_ ? static_cast<Gtk::Widget&>(*clip_) : box_; }
   void Restyle() {
-    const std::string size = font_size_ > 0 ? " font-size: " + std::to_string(font_size_) + "pt;" : "";
-    SetCss(label_, label_css_, "label { color: " + Hex(fore_) + ";" + size + " }");
+    std::string css = "label { color: " + Hex(fore_) + ";";
+    if (!font_.empty()) css += " font-family: \"" + FontFamily(font_) + "\";";
+    // The console names a font with its size; the inventory sets a size alone.
+    const int size = points_ > 0 ? points_ : font_size_;
+    if (size > 0) css += " font-size: " + std::to_string(size) + "pt;";
+    SetCss(label_, label_css_, css + " }");
     SetCss(box_, box_css_, has_back_ ? "* { background-color: " + Hex(back_) + "; }" : "* { }");
   }
 
-  FormImpl& form_;
+  Gtk::Fixed& area_;
   forms::Rect bounds_;
   bool visible_ = true;
+  // Goes last: the label and its box leave it before it is destroyed.
+  std::unique_ptr<Gtk::ScrolledWindow> clip_;
   Gtk::EventBox box_;
   Gtk::Label label_;
   forms::Rgb fore_{0, 0, 0}, back_{255, 255, 255};
   bool has_back_ = false;
   int font_size_ = 0;
-  Glib::RefPtr<Gtk::CssProvider> label_css_, box_css_;
+  std::string font_;
+  int points_ = 0;
+  bool right_ = false;
+  Glib::RefPtr<Gtk::CssProvider> label_css_, box_css_, clip_css_;
 };
 
 class RichTextImpl : public forms::RichTextBox {
@@ -542,6 +594,41 @@ class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
   std::function<void(int, int)> on_mouse_up_;
 };
 
+// The table console's panel: an event box with a window of its own, so it
+// lies above the map, holding a fixed area for its labels.
+class PanelImpl : public FocusableImpl<forms::Panel> {
+ public:
+  PanelImpl(FormImpl& f, forms::Rect r) : FocusableImpl(f, r, box_, box_) {
+    box_.set_visible_window(true);
+    area_.set_size_request(std::max(r.width, 1), std::max(r.height, 1));
+    box_.add(area_);
+    area_.show();
+    Attach();
+  }
+  void SetBounds(forms::Rect r) override {
+    FocusableImpl::SetBounds(r);
+    area_.set_size_request(std::max(r.width, 1), std::max(r.height, 1));
+  }
+  void SetBackColor(forms::Rgb c) override {
+    SetCss(box_, css_, "* { background-color: " + Hex(c) + "; }");
+  }
+  forms::Label& AddLabel(forms::Rect r) override {
+    labels_.push_back(std::make_unique<LabelImpl>(area_, r, true));
+    return *labels_.back();
+  }
+  void RemoveLabel(forms::Label& l) override {
+    // The widget leaves the area as it is destroyed.
+    std::erase_if(labels_, [&](const std::unique_ptr<LabelImpl>& p) { return p.get() == &l; });
+  }
+  std::size_t LabelCount() const override { return labels_.size(); }
+
+ private:
+  Gtk::EventBox box_;
+  Gtk::Fixed area_;
+  std::vector<std::unique_ptr<LabelImpl>> labels_;
+  Glib::RefPtr<Gtk::CssProvider> css_;
+};
+
 // A control that is a single widget placed on the form, neither a focus
 // target nor a key handler of the game's.
 template <class Base, class Widget>
@@ -802,6 +889,15 @@ void FormImpl::Show() {
 
 forms::Label& FormImpl::AddLabel(forms::Rect r) {
   auto c = std::make_unique<LabelImpl>(*this, r);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+LabelImpl::LabelImpl(FormImpl& f, forms::Rect r) : LabelImpl(f.Area(), r, false) {}
+
+forms::Panel& FormImpl::AddPanel(forms::Rect r) {
+  auto c = std::make_unique<PanelImpl>(*this, r);
   auto& ref = *c;
   controls_.push_back(std::move(c));
   return ref;

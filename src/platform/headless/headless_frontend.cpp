@@ -53,6 +53,16 @@ bool FocusableControl<Base>::HasFocus() const {
 template class FocusableControl<forms::TextBox>;
 template class FocusableControl<forms::ListBox>;
 template class FocusableControl<forms::PictureBox>;
+template class FocusableControl<forms::Panel>;
+
+forms::Label& Panel::AddLabel(forms::Rect r) {
+  labels_.push_back(std::make_unique<Label>(r));
+  return *labels_.back();
+}
+
+void Panel::RemoveLabel(forms::Label& l) {
+  std::erase_if(labels_, [&](const std::unique_ptr<Label>& p) { return p.get() == &l; });
+}
 
 void ListBox::SetSelected(int i) {
   selected_ = (i >= 0 && static_cast<std::size_t>(i) < items_.size()) ? i : -1;
@@ -228,6 +238,13 @@ forms::CheckBox& Form::AddCheckBox(forms::Rect r) {
 forms::Button& Form::AddButton(forms::Rect r) {
   auto c = std::make_unique<Button>(*this, r);
   Button& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::Panel& Form::AddPanel(forms::Rect r) {
+  auto c = std::make_unique<Panel>(*this, r);
+  Panel& ref = *c;
   controls_.push_back(std::move(c));
   return ref;
 }

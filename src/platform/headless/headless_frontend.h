@@ -40,6 +40,15 @@ class Label : public forms::Label {
   forms::Rgb BackColor() const { return back_; }
   // False once the back colour was cleared, until one is set again.
   bool HasBackColor() const { return has_back_; }
+  // The console's font and alignment.
+  void SetFont(const std::string& name, int points) override {
+    font_ = name;
+    points_ = points;
+  }
+  void SetRightAligned(bool on) override { right_ = on; }
+  bool RightAligned() const override { return right_; }
+  const std::string& FontName() const { return font_; }
+  int FontPoints() const { return points_; }
 
  private:
   forms::Rect bounds_;
@@ -49,6 +58,9 @@ class Label : public forms::Label {
   forms::Rgb back_{255, 255, 255};
   bool has_back_ = true;
   int font_size_ = 0;
+  std::string font_;
+  int points_ = 0;
+  bool right_ = false;
 };
 
 class RichTextBox : public forms::RichTextBox {
@@ -193,6 +205,24 @@ class PictureBox : public FocusableControl<forms::PictureBox> {
   std::function<void()> before_show_;
   std::function<void(int, int)> on_mouse_up_;
   bool in_before_show_ = false;
+};
+
+// The table console's panel: its labels live and go with it.
+class Panel : public FocusableControl<forms::Panel> {
+ public:
+  Panel(Form& owner, forms::Rect r) : FocusableControl(owner, r) {}
+  void SetBackColor(forms::Rgb c) override { back_ = c; }
+  forms::Label& AddLabel(forms::Rect r) override;
+  void RemoveLabel(forms::Label& l) override;
+  std::size_t LabelCount() const override { return labels_.size(); }
+
+  forms::Rgb BackColor() const { return back_; }
+  // The labels in the order they were made (removed ones gone).
+  const std::vector<std::unique_ptr<Label>>& Labels() const { return labels_; }
+
+ private:
+  forms::Rgb back_{255, 255, 255};
+  std::vector<std::unique_ptr<Label>> labels_;
 };
 
 // The plain state every control of this front end keeps.
@@ -368,6 +398,7 @@ class Form : public forms::Form {
   forms::ComboBox& AddComboBox(forms::Rect r) override;
   forms::CheckBox& AddCheckBox(forms::Rect r) override;
   forms::Button& AddButton(forms::Rect r) override;
+  forms::Panel& AddPanel(forms::Rect r) override;
   void SetDefaultButton(forms::Button* b) override { default_ = dynamic_cast<Button*>(b); }
   forms::Menu& AddMenu(const std::string& title) override;
   void Focus() override { SetFocused(nullptr); }
