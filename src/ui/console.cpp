@@ -355,13 +355,4 @@ void PutAwayForCast(Game& g) {
   Hide(g);
 }
 
-// A letter casts with the console put away first: the field emptied, the
-// map focused, the console hidden (its record is the ability's own).
-void PutAwayForCast(Game& g) {
-  const OwnMove own(g);
-  EmptyMessageField(g);
-  FocusMap(g);
-  Hide(g);
-}
-
 }  // namespace mv::con

@@ -307,6 +307,8 @@ inline void CheckLabelFontAndActivation(forms::Frontend& fe, const Settle& settl
   second->Hide();
   main->Hide();
   settle();
+}
+
 // The table console's panel over another control: labels of its own with a
 // font and right alignment, a caption longer than its cell kept within the
 // cell's bounds, a label removed; the focus and the lost-focus event.
@@ -375,7 +377,6 @@ inline void CheckPanel(forms::Frontend& fe, const Settle& settle) {
   TEST(Suite, CheckBoxAndButton) { formcheck::CheckCheckBoxAndButton(FrontendExpr, SettleExpr); } \
   TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }         \
   TEST(Suite, LabelFontAndActivation) { formcheck::CheckLabelFontAndActivation(FrontendExpr, SettleExpr); } \
-  TEST(Suite, Timer) { formcheck::CheckTimer(FrontendExpr, SettleExpr); }                 \
   TEST(Suite, Panel) { formcheck::CheckPanel(FrontendExpr, SettleExpr); }
 
 }  // namespace mv::formcheck
