@@ -56,9 +56,10 @@ void ReadNote(Game& g) {
 }
 
 // A cell the player sees now: explored, and not faded out of view.  A cell
-// never explored is out of view whatever its flags say.
+// never explored is out of view whatever its flags say; (0, 0) is where a
+// monster off the map stands.
 bool InView(Game& g, Integer x, Integer y) {
-  if (!g.world.OnMap(x, y)) return false;
+  if ((x == 0 && y == 0) || !g.world.OnMap(x, y)) return false;
   const MapCell& c = g.world.Cell(x, y);
   return c.Explored != 0 && (c.Flags & kCellOutOfView) == 0;
 }

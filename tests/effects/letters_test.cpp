@@ -109,12 +109,18 @@ TEST_F(Letters, TheBooksTextsAreInTheirPlacesAndShapes) {
 
 TEST_F(Letters, TheBookOutOfSightIsOnlyRead) {
   Monster& m = Put(5, 23, 15, test::kFoe, kNecromancer);
-  // Out of view; then in view but never explored.
-  const bool explored[] = {true, false};
-  const bool inView[] = {false, true};
-  for (int k = 0; k < 2; ++k) {
+  // Out of view; in view but never explored; off the map, where (0, 0) stands for nowhere.
+  const bool explored[] = {true, false, true};
+  const bool inView[] = {false, true, true};
+  for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     SeeCell(23, 15, explored[k], inView[k]);
+    if (k == 2) {
+      w.Cell(23, 15).Occupant = 0;
+      m.X = 0;
+      m.Y = 0;
+      SeeCell(0, 0, true, true);
+    }
     ExpectPrompts(13);
     Read("Fhtagn");
     std::vector<std::string> expected = {Shown("Книга исписана корявым почерком, часто его невозможно разобрать.")};
