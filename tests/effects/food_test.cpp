@@ -134,6 +134,31 @@ TEST_F(Food, MagicApplesMoveMaximumHealthAndPowerByBlessing) {
   }
 }
 
+TEST_F(Food, TheMagicApplesSecondLineWaitsForAKeyFirst) {
+  p.Gender = 1;
+  const struct {
+    const char* name;
+    Byte blessing;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"eMagApple", kCursed, "Это яблоко червивое!", "Ты почувствовала внезапную усталость."},
+      {"eMagApple", kBlessed, "Яблоко было очень сочным и вкусным.", "Ты чувствуешь себя хорошо отдохнувшим."},
+      {"eShwApple", kCursed, "Это яблоко червивое!", "Ты чувствуешь себя выжатым, как лимон..."},
+      {"eShwApple", kUncursed, "Яблоко было очень сочным и вкусным.", "Тебя переполняет энергия!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.blessing));
+    Afresh();
+    std::string atPrompt;
+    fe.PushAction([&] { atPrompt = Text(); });
+    fe.PushKey(32);
+    Eat(c.name, c.blessing);
+    EXPECT_EQ(atPrompt, " " + std::string(c.first) + "<ещё>");
+    EXPECT_EQ(Text(), " " + std::string(c.second));
+  }
+}
+
 TEST_F(Food, SpoiledMeatAlwaysAndMouldyBreadSometimesQueueVomiting) {
   struct Case {
     const char* name;
@@ -406,10 +431,10 @@ TEST_F(Food, HealingLeafHealsByBlessingAndHerbalism) {
     Integer heal;
   };
   const Case cases[] = {
-      {kCursed, 0.0f, 0.0f, 2},         // 2..4 halved
-      {kUncursed, 1.5f, 0.9999f, 11},   // 7..9 halved, + Int(1.5) * 2
-      {kBlessed, 10.0f, 0.0f, 52},      // 22 + 10 * 3
-      {9, 2.0f, 0.9999f, 23},           // read as uncursed: 19 + 2 * 2
+      {kCursed, 0.0f, 0.0f, 2},        // 2..4 halved
+      {kUncursed, 1.5f, 0.9999f, 11},  // 7..9 halved, + Int(1.5) * 2
+      {kBlessed, 10.0f, 0.0f, 52},     // 22 + 10 * 3
+      {9, 2.0f, 0.9999f, 23},          // read as uncursed: 19 + 2 * 2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blessing);
@@ -446,8 +471,18 @@ TEST_F(Food, TheHolyEarDropsAMeteorThatKills) {
     OverlayWatch* seen = watch.get();
     t.g.window = std::move(watch);
     t.p.Place(c.x, c.y);
+    std::vector<std::string> prompts;
+    for (int i = 0; i < 3; ++i) {
+      t.fe.PushAction([&] { prompts.push_back(t.Text()); });
+      t.fe.PushKey(32);
+    }
     t.g.rng.Script({0.0f});
     t.Eat("eUho", kBlessed);
+    // The voice and both shouts each wait for a key.
+    const std::vector<std::string> waited = {" Внезапно раздаётся грохочущий голос:<ещё>",
+                                             " \"КтО пОсМеЛ СъЕсТь СвЯтОе УхО?!?!?\"<ещё>",
+                                             " \"ПоЧуВсТвУй ГнЕв ВеЛиКоГо УхА!!!!!!\"<ещё>"};
+    EXPECT_EQ(prompts, waited);
     EXPECT_EQ(t.g.core.InputState, kInputGameOver);
     EXPECT_EQ(t.g.core.DeathCause, 4);
     EXPECT_TRUE(t.Logged("Внезапно раздаётся грохочущий голос:"));
