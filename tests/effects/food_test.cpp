@@ -12,6 +12,7 @@
 #include "core/events.h"
 #include "core/game.h"
 #include "effects/item_ops.h"
+#include "effects/use_handlers.h"
 #include "player/player.h"
 #include "support/furnished_level.h"
 #include "world/map_actions.h"
@@ -74,6 +75,19 @@ struct FoodWorld : test::MapWorld {
 };
 
 struct Food : ::testing::Test, FoodWorld {};
+
+TEST_F(Food, EveryFoodHerbAndWrittenItemMemberIsAnsweredUnderItsListedName) {
+  const char* names[] = {"eApple", "eTail",   "eMagApple", "eShwApple", "eBread", "eMelon",   "eBone",
+                         "eMeat",  "eMeatFr", "hHellRoot", "hMoh",      "hSeld",  "hGob",     "hCarrot",
+                         "hOrc",   "hDarkB",  "hLeaf",     "eUho",      "ChestMsg", "MysticLetter",
+                         "Poslanie", "Fhtagn"};
+  const auto listed = ListedItemOps();
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(g.effects.Ops.Has(name));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), std::string_view(name)), listed.end());
+  }
+}
 
 TEST_F(Food, EachFoodSaysItsTextAndSetsItsEatingTimes) {
   struct Case {
