@@ -315,6 +315,23 @@ TEST_F(Choosers, HardeningMovesTheMaterialByTheRatio) {
   }
 }
 
+// A worn item is hardened in its slot, whose own write moves the carried
+// weight: once, not twice.
+TEST_F(Choosers, AWornItemIsHardenedInItsSlot) {
+  auto& mt = g.records.MaterialTable;
+  mt[1].Level = 0, mt[1].Better = 2, mt[1].WeightFactor = 1.0f;
+  mt[2].Level = 1, mt[2].Better = 0, mt[2].Worse = 1, mt[2].WeightFactor = 1.5f;
+  Kind(kSword, kClassWeapon, "меч", 40).Level = 1;
+  p.SetEquip(kEquipRightHand, Item(kSword));
+  const Long weight = p.Weight();
+  ChooseWorn(kEquipRightHand);
+  Scroll(kHardening, kUncursed);
+  g.rng.Script({0.0f});
+  Call("sHarden");
+  EXPECT_EQ(p.GetEquip(kEquipRightHand).Material, 2);
+  EXPECT_EQ(p.Weight() - weight, 60 - 40);
+}
+
 // The priest: the answer in quotes and 30 coins, or, for a blessing already
 // known, his sentence and nothing paid.  No time passes.
 TEST_F(Choosers, ThePriestChargesOnlyForWhatWasUnknown) {

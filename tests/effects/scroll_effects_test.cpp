@@ -421,6 +421,18 @@ TEST_F(ScrollEffects, ShakingExplodesWandsThroughTheirMembers) {
   EXPECT_EQ(p.Pack.Slot(odd).Kind, kOddWand);
 }
 
+// Read from the pack, the shaking scroll's own time comes on top of the
+// reading's, which the verb spends after it.
+TEST_F(ScrollEffects, ShakingCostsItsOwnTimeBesidesTheReading) {
+  RegisterItemVerbs(g);
+  Kind(kScroll, kClassScroll, "свиток", 1, "WandExplode");
+  ReadingLevel(2.0f);
+  Choose(Stow(Item(kScroll, kUncursed)));
+  Call("Read");
+  EXPECT_TRUE(Logged("Но, ничего не произошло."));
+  EXPECT_EQ(Costs(), test::CostList({1500, 1000}));
+}
+
 // Every member registered here is a listed item effect.
 TEST(ScrollEffectNames, EveryMemberIsListed) {
   test::ScrollWorld t;
