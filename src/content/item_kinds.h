@@ -175,6 +175,10 @@ struct ItemsState {
   Integer EatTime1 = 0;
   Integer EatTime2 = 0;
 
+  // ---- The shaking scroll ----
+  // The pack slot of the wand being exploded (its record is in OtherItem).
+  Integer AuxItemPos = 0;
+
   // The kind by number; a number out of 1..283 gives an empty kind, so a bad
   // number never reads outside the table.
   const ItemKind& Kind(int k) const;

@@ -24,6 +24,9 @@ void RegisterPotions(Game& g);        // potions, dips, and their timed ends
 void RegisterFood(Game& g);           // food, herbs, the ear, the written items
 void RegisterWands(Game& g);          // zaps and explosions
 
+// The chooser scrolls and the priest's reading (RegisterScrollEffects calls it).
+void RegisterScrollChoosers(Game& g);
+
 // "PickUp": the marked slots of the viewed floor or container pile into the pack.
 void Pickup(Game& g, Byte MMM);
 // "Drop": the marked pack slots onto the floor, or sold in a shop.
