@@ -12,6 +12,8 @@
 #include "core/spawn.h"
 #include "effects/item_ops.h"
 #include "support/furnished_level.h"
+#include "core/inventory_open.h"
+#include "ui/prompt.h"
 #include "world/map_actions.h"
 
 namespace mv {
@@ -587,6 +589,54 @@ TEST_F(Wands, OtherModesDoNothing) {
     EXPECT_TRUE(struck.empty());
     EXPECT_TRUE(Costs().empty());
   }
+}
+
+}  // namespace
+}  // namespace mv
+
+namespace mv {
+namespace {
+
+// The whole way from the pack: Zap spends the charge and opens the prompt
+// on the monster in view; Enter fires the wand's member at it.
+TEST_F(Wands, ZappedFromThePackAtAMonsterInView) {
+  g.ui.GameRunning = 1;
+  g.items.ItemKindTable[kWandKind].UseHandler = "wMagicBite  ";
+  SetAtr(kAtrPE, 18);  // sight 6
+  Put(1, 23, 15, test::kFoe);
+  for (int x = 19; x <= 24; ++x) InView(x, 15);
+  ItemRecord wand = test::PlainItem(kWandKind);
+  wand.Charges = 2;
+  const Integer slot = p.Pack.AddItem(g, wand, kMainPile);
+  g.core.ViewedPile = &p.Pack;
+  g.core.InvMode = kInvPack;
+  g.core.SelectedRow = 1;
+  g.core.InvRowItems[1] = slot;
+  g.items.CurItem = p.Pack.Slot(slot);
+  ASSERT_TRUE(g.effects.Ops.Call("Zap", 0));
+  EXPECT_EQ(p.Pack.Slot(slot).Charges, 1);
+  Integer enter = 13, shift = 0;
+  direceiver_KeyDown(g, enter, shift);
+  EXPECT_EQ(Targets(), std::vector<Integer>{1});
+  EXPECT_TRUE(Says("Из жезла вылетает фиолетовый светящийся сгусток.")) << Text();
+  EXPECT_TRUE(Identified());
+  EXPECT_EQ(Costs(), test::CostList({1000}));
+}
+
+// A wand kind naming a member the game does not have: the red bug line,
+// and the charge stays.
+TEST_F(Wands, AWandWithoutItsMemberStaysCharged) {
+  g.items.ItemKindTable[kWandKind].UseHandler = "wFrobnicate ";
+  ItemRecord wand = test::PlainItem(kWandKind);
+  wand.Charges = 2;
+  const Integer slot = p.Pack.AddItem(g, wand, kMainPile);
+  g.core.SelectedRow = 1;
+  g.core.InvRowItems[1] = slot;
+  g.items.CurItem = p.Pack.Slot(slot);
+  ASSERT_TRUE(g.effects.Ops.Call("Zap", 0));
+  EXPECT_TRUE(Says("BUG DETECTED!!! Нет обработчика \"wFrobnicate\"!")) << Text();
+  EXPECT_EQ(p.Pack.Slot(slot).Charges, 2);
+  EXPECT_TRUE(Costs().empty());
 }
 
 }  // namespace
