@@ -175,8 +175,9 @@ struct ItemsState {
   Integer EatTime1 = 0;
   Integer EatTime2 = 0;
 
-  // ---- The shaking scroll ----
-  // The pack slot of the wand being exploded (its record is in OtherItem).
+  // ---- A wand breaking in the pack ----
+  // The pack slot of the wand in OtherItem that the shaking scroll or the
+  // recharging spell broke; its explosion takes one item from there.
   Integer AuxItemPos = 0;
 
   // The kind by number; a number out of 1..283 gives an empty kind, so a bad
