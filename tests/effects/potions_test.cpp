@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "player/player.h"
 #include "platform/text.h"
 #include "support/growth_fixture.h"
+#include "core/inventory_open.h"
+#include "support/furnished_level.h"
+#include "world/map_actions.h"
 
 namespace mv {
 namespace {
@@ -623,6 +627,84 @@ TEST_F(Potions, DipsChangeTheWettedItemsAndNeverMakeThePotionKnown) {
     EXPECT_FALSE(w.Marked(kAnyPotion));
     EXPECT_EQ(w.g.core.GlobalEvents.UBound(), events);
   }
+}
+
+// ---- Through the dip verb ----------------------------------------------------------------------------------
+
+class QuietWindow final : public WindowLink {
+ public:
+  void DrawView(Integer, Integer) override {}
+  void UpdateStatusBar() override {}
+};
+
+// Arrows poisoned by the dip verb come back into the pack as a stack of
+// their own; cured, they are plain arrows of the family's first kind.
+TEST(PotionDips, PoisonedArrowsComeBackApartAndCuredAsTheFirstKind) {
+  test::MapWorld t;
+  Game& g = t.g;
+  PlayerData& p = t.p;
+  g.window = std::make_unique<QuietWindow>();
+  p.Pack.SetCapacity(kPackCapacity);
+  for (Integer k : {208, 246, 99}) {
+    ItemKind& arrow = g.items.ItemKindTable[static_cast<std::size_t>(k)];
+    arrow.ItemClass = kClassAmmo;
+    arrow.Weight = 1;
+    arrow.Name1 = arrow.Name2 = arrow.Name5 = "стрела";
+  }
+  for (auto [k, handler] : {std::pair{Integer{118}, "Poison"}, std::pair{Integer{29}, "pCurePoison"}}) {
+    ItemKind& potion = g.items.ItemKindTable[static_cast<std::size_t>(k)];
+    potion.ItemClass = kClassPotion;
+    potion.Weight = 8;
+    potion.Name1 = potion.Name2 = potion.Name5 = "зелье";
+    potion.UseHandler = std::string(handler) + std::string(12 - std::string(handler).size(), ' ');
+  }
+  auto stow = [&](Integer kind, Long count, Byte blessing) {
+    ItemRecord it = test::PlainItem(kind, count);
+    it.Blessing = blessing;
+    it.Known = kKnowBlessing;
+    return p.Pack.AddItem(g, it, kMainPile);
+  };
+  auto choose = [&](Integer slot) {
+    g.core.ViewedPile = &p.Pack;
+    g.core.InvMode = kInvPack;
+    g.core.SelectedRow = 3;
+    g.core.InvRowItems[3] = slot;
+    g.items.CurItem = p.Pack.Slot(slot);
+  };
+  auto dip = [&](Integer wetSlot, Integer potionSlot) {
+    g.items.OtherItem = ItemRecord{};
+    choose(wetSlot);
+    ASSERT_TRUE(g.effects.Ops.Call("Dip", 0));
+    choose(potionSlot);
+    ASSERT_TRUE(g.effects.Ops.Call("Dip", 0));
+  };
+  auto count = [&](Integer kind) {
+    Long n = 0;
+    for (Integer i = p.Pack.FIP, k = 0; i != 0 && k < 100; i = p.Pack.NextLink(i), ++k)
+      if (p.Pack.Slot(i).Kind == kind) n += p.Pack.Slot(i).Count;
+    return n;
+  };
+  const Integer arrows = stow(208, 10, kUncursed);
+  const Integer poison = stow(118, 1, kBlessed);  // luck 0: always takes
+  const Integer cure = stow(29, 1, kBlessed);
+  ASSERT_NE(arrows * poison * cure, 0);
+  dip(arrows, poison);
+  EXPECT_EQ(count(208), 4);
+  EXPECT_EQ(count(246), 6);
+  const Integer poisoned = [&] {
+    for (Integer i = p.Pack.FIP, k = 0; i != 0 && k < 100; i = p.Pack.NextLink(i), ++k)
+      if (p.Pack.Slot(i).Kind == 246) return i;
+    return Integer{0};
+  }();
+  ASSERT_NE(poisoned, 0);
+  EXPECT_NE(poisoned, arrows);
+  g.rng.Script({0.5f});
+  dip(poisoned, cure);
+  EXPECT_EQ(count(246), 0);
+  EXPECT_EQ(count(99), 6);
+  EXPECT_EQ(count(208), 4);
+  EXPECT_EQ(g.items.ItemKindTable[118].Identified, 0);
+  EXPECT_EQ(g.items.ItemKindTable[29].Identified, 0);
 }
 
 }  // namespace
