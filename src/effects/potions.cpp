@@ -75,28 +75,30 @@ void MarkIfNoticed(Game& g) {
 
 void Say(Game& g, const std::string& text) { ShowMessage(g, text, 0); }
 
-// A resistance that lasts: raised by Amount with an event that lowers it
-// again after Duration ticks.  While one of the same name and index is still
+// A resistance that lasts: raised by its amount, with an event that lowers it
+// again after its duration.  While one of the same kind and index is still
 // running, the new potion only makes it last half its own duration longer.
 struct TimedResistance {
   int amount;
   Drawn duration;
 };
-void ApplyTimedResistance(Game& g, std::string_view name, int index, const TimedResistance& t) {
+enum class Resisted { Damage, Special };  // Player.Res and "RemRes", Player.ResSpc and "RemResSpc"
+void ApplyTimedResistance(Game& g, Resisted what, int index, const TimedResistance& t) {
+  const bool special = what == Resisted::Special;
+  const std::string_view name = special ? "RemResSpc" : "RemRes";
   const Long duration = Draw(g, t.duration);
   const Integer amount = IntegerOf(t.amount);
-  const Integer running = FindEvent(g, name, -1, 1, kGlobalQueue, static_cast<Integer>(index));
-  if (running != 0) {
-    TimedEvent& e = EventQueueOf(g, kGlobalQueue)[running];
+  EventQueue& q = EventQueueOf(g, kGlobalQueue);
+  if (const Integer running = FindEvent(g, name, -1, 1, kGlobalQueue, static_cast<Integer>(index)); running != 0) {
+    TimedEvent& e = q[running];
     e.Time = static_cast<Long>(std::min<long long>(static_cast<long long>(e.Time) + duration / 2, INT32_MAX));
     return;
   }
-  EventQueue& q = EventQueueOf(g, kGlobalQueue);
   const int before = q.UBound();
   AddEvent(g, name, duration, -1, static_cast<Integer>(index), amount, 0, kGlobalQueue);
   // A full queue takes no end, and a resistance without one would stay for good.
   if (q.UBound() == before) return;
-  if (name == "RemResSpc")
+  if (special)
     g.player.ResSpc(index, amount);
   else
     g.player.Res(index, amount);
@@ -334,12 +336,12 @@ void DrinkCureConfusion(Game& g) {
     MarkKind(g);
   else
     Say(g, "Ничего не происходит.");
-  ApplyTimedResistance(g, "RemResSpc", kSpecialConfusion, kConfusionWard[PotionColumn(g)]);
+  ApplyTimedResistance(g, Resisted::Special, kSpecialConfusion, kConfusionWard[PotionColumn(g)]);
 }
 
 void DrinkParalysisWard(Game& g) {
   Say(g, "Ты чувствуешь себя очень гибким и бодрым!");
-  ApplyTimedResistance(g, "RemResSpc", kSpecialParalysis, kParalysisWard[PotionColumn(g)]);
+  ApplyTimedResistance(g, Resisted::Special, kSpecialParalysis, kParalysisWard[PotionColumn(g)]);
 }
 
 // ---- Resistances and regeneration --------------------------------------------------------
@@ -360,7 +362,7 @@ void DrinkResistance(Game& g) {
       break;
     default: return;  // another kind names no element
   }
-  ApplyTimedResistance(g, "RemRes", type, kElementWard[PotionColumn(g)]);
+  ApplyTimedResistance(g, Resisted::Damage, type, kElementWard[PotionColumn(g)]);
 }
 
 constexpr std::array<int, 3> kRegenDelta{-6, 6, 12};
