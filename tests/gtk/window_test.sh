@@ -39,8 +39,10 @@ python3 "$(dirname "$0")/check_screen.py" "$WORK/screen.xwd" "$WX" "$WY" || fail
 xdotool mousemove --sync $((WX + 20)) $((WY + 10)) click 1
 sleep 0.5
 xdotool key Down Return
+# Generous waits: a sanitizer build on a busy machine starts slowly, and
+# this checks that the windows come up, not how fast.
 START=""
-for _ in $(seq 20); do
+for _ in $(seq 60); do
   START=$(xdotool search --onlyvisible --name "Новая Игра" 2>/dev/null | head -1)
   [ -n "$START" ] && break
   kill -0 "$PID" 2>/dev/null || { cat "$WORK/out.txt" >&2; fail "the game died opening the start screen"; }
@@ -53,7 +55,7 @@ xdotool key ctrl+a
 xdotool type "Tester$$"
 xdotool key Return
 SHOWN=""
-for _ in $(seq 20); do
+for _ in $(seq 60); do
   sleep 0.5
   kill -0 "$PID" 2>/dev/null || { cat "$WORK/out.txt" >&2; fail "the game died starting a new game"; }
   xwd -root -silent >"$WORK/world.xwd" || fail "no screenshot"
