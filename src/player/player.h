@@ -271,6 +271,9 @@ class PlayerData {
 
  public:
   // --- End of status effects, auras and skins ----------------------------------
+  // Weight of Count pieces of an item: the piece rounded first (the burden
+  // and the inventory window's weight column).
+  Long ItemWeight(const ItemRecord& item, Long count) const;
 
   // Attack reports
   // The handlers of Weapon's events (attack_reports.cpp, spell_reports.cpp):
@@ -322,8 +325,6 @@ class PlayerData {
   template <class Self, class V>
   static void WalkRecord(Self& p, V& v);
 
-  // Weight of Count pieces of an item: the piece rounded first.
-  Long ItemWeight(const ItemRecord& item, Long count) const;
   void ShowHP();
   void ShowPP();
   void ShowHPDrain();

@@ -132,10 +132,7 @@ bool Marked(const Game& g, Integer slot) {
 
 // The weight label: the piece's weight by its material, rounded, times the count.
 std::string WeightText(const Game& g, const ItemRecord& it) {
-  const Single factor =
-      it.Material >= 1 && it.Material <= kMaterialCount ? g.records.MaterialTable[it.Material].WeightFactor : 1.0f;
-  const Single piece = static_cast<Single>(g.items.Kind(it.Kind).Weight) * factor;
-  return std::to_string(static_cast<long long>(RoundEven(static_cast<double>(piece))) * it.Count) + "s";
+  return std::to_string(g.player.ItemWeight(it, it.Count)) + "s";
 }
 
 void FillRow(Game& g, InvscreenForm& s, int row, const ItemRecord& it, const std::string& name, bool marked) {
