@@ -1,6 +1,7 @@
 #include "core/game.h"
 
 #include "core/messages.h"
+#include "effects/ability_ops.h"
 #include "effects/event_control.h"
 #include "effects/item_ops.h"
 #include "ui/main_window.h"
@@ -16,6 +17,7 @@ Game::Game(forms::Frontend& fe, GameFolder gameFolder, StringTable table)
   effects.Abilities.OnUnknown = unknown;
   RegisterEventHandlers(*this);
   RegisterItemOps(*this);
+  RegisterAbilityOps(*this);
   // What the player remembers of a floor pile: the top item's picture, its
   // true one once the item is known, and whether there are more beneath it.
   world.PileSight = [this](Integer pile, bool& several) -> Integer {

@@ -5,6 +5,7 @@
 #include "effects/tomb_events.h"
 #include "effects/swamp_events.h"
 #include "effects/maze_events.h"
+#include "effects/talk.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/messages.h"
@@ -116,6 +117,7 @@ void RegisterEventHandlers(Game& g) {
   RegisterSwampEvents(g);
   RegisterMazeEvents(g);
   RegisterTimedEvents(g);
+  RegisterTalkers(g);
 }
 
 }  // namespace mv

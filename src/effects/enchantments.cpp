@@ -1,0 +1,7 @@
+#include "effects/ability_ops.h"
+
+namespace mv {
+
+void RegisterEnchantments(Game&) {}
+
+}  // namespace mv

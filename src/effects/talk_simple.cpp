@@ -1,0 +1,7 @@
+#include "effects/talk.h"
+
+namespace mv {
+
+void RegisterSimpleTalkers(Game&) {}
+
+}  // namespace mv
