@@ -266,13 +266,15 @@ void KeywordFault(Game& g, std::string text, std::string title) {
   g.frontend.MessageBox(text, title, forms::BoxButtons::Ok, forms::BoxIcon::Error);
 }
 
-bool SeekSection(Game& g, std::string_view key, std::string_view fileName) {
+namespace {
+
+bool OpenSection(Game& g, std::string_view key, std::string_view fileName, bool quiet) {
   TextDataState& s = g.textdata;
   CloseSection(g);
   s.TextLine.clear();
   auto bytes = g.folder.ReadAll(fileName);
   if (!bytes) {
-    DataError(g, "Не найден файл данных " + std::string(fileName) + ".");
+    if (!quiet) DataError(g, "Не найден файл данных " + std::string(fileName) + ".");
     return false;
   }
   s.data = text::FromCp1251(*bytes);
@@ -287,8 +289,18 @@ bool SeekSection(Game& g, std::string_view key, std::string_view fileName) {
   }
   CloseSection(g);
   s.TextLine.clear();
-  DataError(g, "В файле " + std::string(fileName) + " нет раздела " + header + ".");
+  if (!quiet) DataError(g, "В файле " + std::string(fileName) + " нет раздела " + header + ".");
   return false;
+}
+
+}  // namespace
+
+bool SeekSection(Game& g, std::string_view key, std::string_view fileName) {
+  return OpenSection(g, key, fileName, false);
+}
+
+bool LookUpSection(Game& g, std::string_view key, std::string_view fileName) {
+  return OpenSection(g, key, fileName, true);
 }
 
 void CloseSection(Game& g) {

@@ -84,6 +84,9 @@ void KeywordFault(Game& g, std::string text, std::string title);
 // the file or the section is missing, says so in a message box, leaves the
 // stream closed and returns false.  A section already open is closed first.
 bool SeekSection(Game& g, std::string_view key, std::string_view fileName);
+// The same without the box: the read-only views (the journal, descriptions)
+// just show nothing for a missing file or section.
+bool LookUpSection(Game& g, std::string_view key, std::string_view fileName);
 void CloseSection(Game& g);
 // Nothing is left to read (or no section is open).
 bool SectionEnded(const Game& g);
