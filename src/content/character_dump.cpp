@@ -240,24 +240,6 @@ void TalentsAndAbilities(Dump& d) {
   d.Line();
 }
 
-// The lines of a text file of the game folder; none when it is missing.
-std::vector<std::string> FileLines(const Game& g, std::string_view name) {
-  std::vector<std::string> lines;
-  const auto bytes = g.folder.ReadAll(name);
-  if (!bytes) return lines;
-  const std::string all = text::FromCp1251(*bytes);
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\n', start);
-    if (end == std::string::npos) end = all.size();
-    std::string line = all.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 void Messages(Dump& d) {
   d.Line(std::string(kHeadMessages));
   const std::vector<std::string> log = FileLines(d.g(), "Messages.log");

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -88,6 +89,9 @@ bool SeekSection(Game& g, std::string_view key, std::string_view fileName);
 // just show nothing for a missing file or section.
 bool LookUpSection(Game& g, std::string_view key, std::string_view fileName);
 void CloseSection(Game& g);
+// The lines of a text file of the game folder (line ends dropped); none when
+// it is missing.
+std::vector<std::string> FileLines(const Game& g, std::string_view name);
 // Nothing is left to read (or no section is open).
 bool SectionEnded(const Game& g);
 

@@ -77,6 +77,9 @@ class RichTextBox : public Control {
   virtual void SetSelBold(bool on) = 0;
   virtual void SetSelItalic(bool on) = 0;
   virtual const Attrs& Selection() const = 0;
+  // Puts the box above every other control of its form (the enlarged
+  // message view over the map).
+  virtual void BringToFront() = 0;
 };
 
 // A control that can hold the keyboard focus and takes keys while it does.

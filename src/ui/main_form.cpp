@@ -13,7 +13,9 @@
 #include "core/demo_file.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "ui/char_sheet.h"
 #include "ui/inventory_screen.h"
+#include "ui/message_views.h"
 #include "ui/start_form.h"
 #include "ui/view.h"
 
@@ -126,6 +128,9 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
   // After the game is over nothing is asked (and nothing would be printed):
   // the close must not turn a death or a victory into a quit.
   out.asked = g.core.InputState != kInputGameOver;
+  // The question needs the field in its place (and a close called off by a
+  // failed save must not leave the map covered).
+  CloseBigView(g);
   out.reply = AskYesNo(g, "Сохранить игру?");
   if (out.reply == Reply::NoAnswer && !out.asked) return out;
 
@@ -188,6 +193,7 @@ void MainUnload(Game& g) {
   // The other windows.
   ui.StartScreen.reset();
   UnloadInvscreen(g);
+  UnloadCharInfo(g);
 }
 
 bool CloseMainWindow(Game& g, CloseBy by) {

@@ -21,9 +21,12 @@
 #include "core/spawn.h"
 #include "core/target_prompt.h"
 #include "ui/answer_step.h"
+#include "ui/char_sheet.h"
 #include "ui/console.h"
 #include "ui/floor_actions.h"
 #include "ui/main_form.h"
+#include "ui/message_views.h"
+#include "ui/minimap.h"
 #include "ui/replay.h"
 #include "ui/view.h"
 #include "world/ability_use.h"
@@ -336,11 +339,11 @@ void Drop(Press& k) { FloorAction(k, 12, "Drop"); }
 void GoDown(Press& k) { FloorAction(k, 15, "GoDown"); }
 void Search(Press& k) { FloorAction(k, 18, "Search"); }
 void Cast(Press& k) { con::OpenCastMenu(k.g); }
-void Info(Press& k) { NotYet(k.g, "Лист персонажа"); }
+void Info(Press& k) { ShowCharSheet(k.g); }
 void Skills(Press& k) { NotYet(k.g, "Окно навыков"); }
-void Look(Press& k) { NotYet(k.g, "История сообщений"); }
-void Notes(Press& k) { NotYet(k.g, "Журнал заданий"); }
-void Map(Press& k) { NotYet(k.g, "Карта местности"); }
+void Look(Press& k) { ShowMessageHistory(k.g); }
+void Notes(Press& k) { ShowJournal(k.g); }
+void Map(Press& k) { DrawMinimap(k.g); }
 void Nothing(Press&) {}
 
 template <std::size_t... I>
@@ -465,7 +468,7 @@ void Field_KeyDown(Game& g, Integer& KeyCode, Integer& Shift) {
     return;
   }
   if (c.InputState == kInputGameOver) return GameOverKey(g);
-  if (c.InputState == kInputBigView) return;  // the enlarged message view has no closing yet
+  if (c.InputState == kInputBigView) return CloseBigView(g);
   if (c.DemoMode == 2) return ReplayKey(g, KeyCode);
   if (plain >= 16 && plain <= 20) return;
   if (AnswerStep(g, plain)) return;

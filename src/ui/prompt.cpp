@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "ui/answer_step.h"
 #include "ui/main_form.h"
+#include "ui/message_views.h"
 #include "ui/view.h"
 #include "world/encounters.h"
 #include "world/kick.h"
@@ -271,7 +272,7 @@ void TargetKey(Game& g, Integer code, Integer mask) {
   } else if (code == kKeyPadMinus) {
     if (last > 0) CursorToTarget(g, static_cast<Integer>(c.Cyc <= 1 || c.Cyc > last ? last : c.Cyc - 1));
   } else if (code == kKeyDescribe) {
-    ShowMessage(g, "Описание существ появится в следующей версии.", kMsgNoLog);
+    DescribeCreature(g, c.CursorX, c.CursorY);
   } else {
     Record(g, kRecordCancel);
     ClearCursorMark(g);
@@ -290,8 +291,8 @@ void direceiver_KeyDown(Game& g, Integer& KeyCode, Integer& Shift) {
     return;
   }
   if (c.DemoMode == 2 && c.SyntheticKey == 0) return;
-  // The enlarged message view is open: the key is the view's.
-  if (c.InputState == kInputBigView) return;
+  // The enlarged message view is open: the key only closes it.
+  if (c.InputState == kInputBigView) return CloseBigView(g);
   if (g.ui.GameRunning == 0 || (KeyCode >= kFirstModifierKey && KeyCode <= kLastModifierKey)) return;
   if (AnswerStep(g, KeyCode)) return;
 

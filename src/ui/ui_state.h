@@ -19,6 +19,7 @@ namespace mv {
 
 struct StartForm;
 struct InvscreenForm;
+struct CharInfoForm;
 // The character name the build configured to switch the debug mode on.
 extern const char kBuildDebugName[];
 
@@ -171,6 +172,9 @@ struct UiState {
   // ---- The inventory window ----
   // Made at its first opening; it goes with the main window.
   std::shared_ptr<InvscreenForm> Invscreen;
+  // ---- The character sheet ----
+  // Made at its first showing; it goes with the main window.
+  std::shared_ptr<CharInfoForm> CharInfo;
 
   // ---- The table console over the map ----
   // The high-score table before a game, the cast menu and a spell book's

@@ -296,9 +296,9 @@ TEST_F(PromptTest, DirectionsMoveTheCursorAndTheDescriptionKeepsThePrompt) {
     ShowMessage(g, "Прежнее.", kMsgNoLog);
     g.core.ClearMsgPending = pending;
     Press(kDescribe, 1);
-    EXPECT_TRUE(Says("Описание существ появится в следующей версии."));
+    // Nobody stands there: no description, the field as it was.
+    EXPECT_NE(g.core.InputState, kInputBigView);
     EXPECT_EQ(Says("Прежнее."), pending == 0);
-    EXPECT_FALSE(Logged("Описание существ"));
     EXPECT_TRUE(PromptOpen());
     EXPECT_EQ((Point{g.core.CursorX, g.core.CursorY}), (Point{22, 16}));
     EXPECT_EQ(Highlighted(), 1);
@@ -400,7 +400,7 @@ TEST(PromptGates, KeysThatDoNotReachThePrompt) {
        kInputGameOver},
       {"a replay ignores real keys", kInputIdle, false, 2, 0, -1, kEsc, false, false, false, kInputIdle},
       {"a replay feeds its own", kInputIdle, false, 2, -1, -1, kEsc, true, false, false, kInputIdle},
-      {"the enlarged message view", kInputBigView, false, 0, -1, -1, kEsc, false, false, false, kInputBigView},
+      {"the enlarged message view closes", kInputBigView, false, 0, -1, -1, kEsc, false, false, false, kInputIdle},
       {"no game runs", kInputIdle, false, 0, -1, 0, kEsc, false, false, false, kInputIdle},
       {"Shift alone", kInputIdle, false, 0, -1, -1, 16, false, false, false, kInputIdle},
       {"Caps Lock alone", kInputIdle, false, 0, -1, -1, 20, false, false, false, kInputIdle},

@@ -102,6 +102,12 @@ class FormImpl : public forms::Form {
     w.set_size_request(std::max(r.width, 1), std::max(r.height, 1));
     fixed_.move(w, r.left, r.top);
   }
+  // Put again, the widget is the fixed area's last child and is drawn (and
+  // its windows stacked) above the others.
+  void Raise(Gtk::Widget& w, forms::Rect r) {
+    fixed_.remove(w);
+    Place(w, r);
+  }
   void Register(Gtk::Widget& w, FocusTarget* t) { targets_[&w] = t; }
   // The area the controls are placed on.
   Gtk::Fixed& Area() { return fixed_; }
@@ -349,6 +355,7 @@ class RichTextImpl : public forms::RichTextBox {
   void SetSelBold(bool on) override { sel_.bold = on; }
   void SetSelItalic(bool on) override { sel_.italic = on; }
   const Attrs& Selection() const override { return sel_; }
+  void BringToFront() override { form_.Raise(scroll_, bounds_); }
 
  private:
   // One tag per set of attributes, made when first used.

@@ -86,14 +86,18 @@ class RichTextBox : public forms::RichTextBox {
   void SetSelBold(bool on) override { sel_.bold = on; }
   void SetSelItalic(bool on) override { sel_.italic = on; }
   const Attrs& Selection() const override { return sel_; }
+  void BringToFront() override { ++raised_; }
 
   const std::vector<Run>& Runs() const { return runs_; }
+  // How often the box was put in front.
+  int RaisedCount() const { return raised_; }
 
  private:
   forms::Rect bounds_;
   bool visible_ = true;
   std::vector<Run> runs_;
   Attrs sel_;
+  int raised_ = 0;
 };
 
 // What a form needs of the control that holds its focus.
