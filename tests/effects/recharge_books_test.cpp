@@ -16,6 +16,7 @@
 #include "support/furnished_level.h"
 #include "ui/console.h"
 #include "ui/inventory_screen.h"
+#include "ui/replay.h"
 #include "world/ability_use.h"
 #include "world/map_actions.h"
 
@@ -307,6 +308,40 @@ TEST_F(RechargeTest, ChosenThroughTheInventory) {
   EXPECT_EQ(p.Pack.Slot(slot).Charges, 3);
   EXPECT_EQ(watch.seen, std::vector<std::string>{"2400 pp50 s2"});
   EXPECT_EQ(p.PP(), 45);
+}
+
+// A recharge recorded through the inventory's choice plays back to the same
+// wand, mana and reload.
+TEST(RechargeReplay, ARecordedRechargePlaysBackTheSame) {
+  const auto lay = [](RechargeWorld& t) {
+    t.g.ui.GameRunning = -1;
+    t.Stow(kStone);
+    return t.Stow(kWand, kUncursed, 2);
+  };
+  RechargeWorld play;
+  const Integer slot = lay(play);
+  play.g.core.DemoMode = 1;
+  UseAbility(play.g, kRecharge, 0);
+  play.g.core.SelectedRow = 2;
+  InvscreenKeyDown(play.g, kEnter, 0);
+  ASSERT_EQ(play.watch.seen.size(), 1u);
+  std::vector<Byte> records = play.g.core.DemoChannel;
+  records.push_back(254);
+
+  RechargeWorld watch;
+  ASSERT_EQ(lay(watch), slot);
+  watch.g.core.DemoSpeed = 1.0f;
+  watch.g.core.SyntheticKey = 0;
+  watch.g.settings.FlyDelay = 0;
+  watch.g.core.DemoMode = 2;
+  watch.g.core.DemoPause = 0;
+  watch.g.core.DemoIn.Open(records);
+  PlayDemo(watch.g);
+  EXPECT_FALSE(watch.Says("Ошибка в демке")) << watch.Text();
+  EXPECT_EQ(watch.p.Pack.Slot(slot), play.p.Pack.Slot(slot));
+  EXPECT_EQ(watch.p.PP(), play.p.PP());
+  EXPECT_EQ(watch.At(kRecharge).State, play.At(kRecharge).State);
+  EXPECT_EQ(watch.watch.seen, play.watch.seen);
 }
 
 // ---- The book's casting page ----
