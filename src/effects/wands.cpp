@@ -238,8 +238,8 @@ void ZapEffect(Game& g, std::size_t w) {
   const Integer D = static_cast<Integer>(IntFloor(g.rng.Rnd() * static_cast<Single>(c.Draw)) * 5 + c.Base);
   const Integer cx = g.core.CursorX;
   const Integer cy = g.core.CursorY;
-  const Integer t = CellInView(g, cx, cy) ? LiveTarget(g, OccupantPart(g.world.Cell(cx, cy).Occupant, g.effects.OpShift))
-                                          : Integer{0};
+  const Integer t =
+      CellInView(g, cx, cy) ? LiveTarget(g, OccupantPart(g.world.Cell(cx, cy).Occupant, g.effects.OpShift)) : Integer{0};
   if (t == 0) {
     ShowMessage(g, "Ничего не происходит.", 0);
   } else if (t == kOccupantPlayer) {

@@ -23,13 +23,13 @@
 namespace mv {
 namespace {
 
-constexpr Integer kWand = 78;     // "wMagicBite", kind level 3
+constexpr Integer kWand = 78;  // "wMagicBite", kind level 3
 constexpr Integer kPotion = 30;
 constexpr Integer kStone = 7;
 constexpr Integer kSpellBook = 264;
-constexpr Integer kManual = 265;  // a book read for its effect
-constexpr Integer kOddScroll = 61; // a scroll that claims the book page
-constexpr Integer kRecharge = 8;  // spell, level 2, mana 5, reload 300
+constexpr Integer kManual = 265;    // a book read for its effect
+constexpr Integer kOddScroll = 61;  // a scroll that claims the book page
+constexpr Integer kRecharge = 8;    // spell, level 2, mana 5, reload 300
 constexpr Integer kBookCast = 74;
 constexpr int kLiteracy = 20;
 constexpr int kEnter = 13;
@@ -145,13 +145,16 @@ TEST(RechargeRoll, TheChanceDecidesAndTheOutcomeFollows) {
     Outcome outcome;
     Integer chargesAfter;
   } cases[] = {
-      {"3/17 = 0.1765 beats 0.176: one charge, 17 is not over 60", 12, 5, 3, kUncursed, 2, {0.176f}, Outcome::Charged, 3},
+      {"3/17 = 0.1765 beats 0.176: one charge, 17 is not over 60", 12, 5, 3, kUncursed, 2, {0.176f},
+       Outcome::Charged, 3},
       {"3/17 loses to 0.177", 12, 5, 3, kUncursed, 2, {0.177f, 0.9f}, Outcome::Crumbled, 0},
-      {"blessed 0.975 beats 0.974: 75 is over 40, two more", 20, 10, 2, kBlessed, 0, {0.974f, 0.49f}, Outcome::Charged, 2},
+      {"blessed 0.975 beats 0.974: 75 is over 40, two more", 20, 10, 2, kBlessed, 0, {0.974f, 0.49f},
+       Outcome::Charged, 2},
       {"blessed, the second draw gives three more", 20, 10, 2, kBlessed, 0, {0.974f, 0.5f}, Outcome::Charged, 3},
       {"blessed 0.975 loses to 0.976", 20, 10, 2, kBlessed, 0, {0.976f, 0.9f}, Outcome::Crumbled, 0},
       {"cursed 0.65 beats 0.649", 20, 10, 2, kCursed, 0, {0.649f, 0.99f}, Outcome::Charged, 3},
-      {"cursed 0.65 loses to 0.651; 0.35 is not below 0.35", 20, 10, 2, kCursed, 0, {0.651f, 0.35f}, Outcome::Crumbled, 0},
+      {"cursed 0.65 loses to 0.651; 0.35 is not below 0.35", 20, 10, 2, kCursed, 0, {0.651f, 0.35f},
+       Outcome::Crumbled, 0},
       {"a second draw below 0.35 bursts", 20, 10, 2, kCursed, 0, {0.651f, 0.349f}, Outcome::Burst, 0},
       {"charges below 0 count as none: 3/11 beats 0.27", 12, 5, 3, kUncursed, -5, {0.27f}, Outcome::Charged, -4},
   };
