@@ -359,16 +359,21 @@ struct BookWorld : RechargeWorld {
 
 struct BookCastTest : ::testing::Test, BookWorld {};
 
-// The page of the chosen book for casting, its two help lines kept out of
-// the log, and no time or mana spent.
+// The ability opens the pack; the book chosen there opens its page for
+// casting, with its two help lines kept out of the log, and no time or mana
+// is spent.
 TEST_F(BookCastTest, OpensTheBooksPageForCasting) {
   ItemRecord b = test::PlainItem(kSpellBook);
   b.Charges = 40;
   Stow(kStone);
   const Integer slot = p.Pack.AddItem(g, b, kMainPile);
-  Choose(slot);
+  g.rng.Script({0.0f, 0.0f});  // the spell's roll
+  UseAbility(g, kBookCast, 0);
+  ASSERT_EQ(g.core.PendingAction, "1BookCast");
+  ASSERT_EQ(g.core.InvRowItems[2], slot);
+  g.core.SelectedRow = 2;
   ClearLogFile();
-  Call("BookCast", kBookCast);
+  InvscreenKeyDown(g, kEnter, 0);
   const UiState::ConsoleTable& con = g.ui.Con;
   EXPECT_EQ(con.Mode, con::kBookPage);
   EXPECT_EQ(con.ItemP, slot);
