@@ -224,13 +224,22 @@ bool CellInView(const Game& g, Integer x, Integer y) {
   return c.Explored != 0 && (c.Flags & kCellOutOfView) == 0;
 }
 
+// The player (-1), a live monster's slot, or 0 for nobody: a code naming an
+// empty slot or none at all reaches no one.
+Integer LiveTarget(const Game& g, Integer t) {
+  if (t == kOccupantPlayer) return t;
+  if (t < 1 || t > kMonsterSlots) return 0;
+  return g.combat.MonsterSlots[static_cast<std::size_t>(t)].Tip != 0 ? t : Integer{0};
+}
+
 void ZapEffect(Game& g, std::size_t w) {
   const EffectWand& wand = kEffectWands[w];
   const EffectColumn& c = wand.columns[Column(g.items.CurItem.Blessing)];
   const Integer D = static_cast<Integer>(IntFloor(g.rng.Rnd() * static_cast<Single>(c.Draw)) * 5 + c.Base);
   const Integer cx = g.core.CursorX;
   const Integer cy = g.core.CursorY;
-  const Integer t = CellInView(g, cx, cy) ? OccupantPart(g.world.Cell(cx, cy).Occupant, g.effects.OpShift) : Integer{0};
+  const Integer t =
+      CellInView(g, cx, cy) ? LiveTarget(g, OccupantPart(g.world.Cell(cx, cy).Occupant, g.effects.OpShift)) : Integer{0};
   if (t == 0) {
     ShowMessage(g, "Ничего не происходит.", 0);
   } else if (t == kOccupantPlayer) {
@@ -239,7 +248,7 @@ void ZapEffect(Game& g, std::size_t w) {
     if (wand.effect == EffectId::EffParalysed && g.core.EffectNoticed == 0)
       g.frontend.MessageBox("Ты выдержал парализующее действие жезла.", "Морвольт", forms::BoxButtons::Ok,
                             forms::BoxIcon::Info);
-  } else if (t >= 1 && t <= kMonsterSlots) {
+  } else {
     Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(t)];
     ApplyWandEffect(wand, c, D, m);
     if (g.core.EffectNoticed == 1)
@@ -353,9 +362,13 @@ constexpr std::array<Blast, 11> kBlasts{{
 }};
 
 // The wand in OtherItem bursts: one item leaves its pack slot AuxItemPos.
+// A slot that no longer holds the wand gives nothing up.
 void Burst(Game& g) {
-  ShowMessage(g, ItemTitle(g, g.items.OtherItem) + " взрывается!", 0);
-  g.player.Pack.Remove(g, g.items.AuxItemPos, 1);
+  const ItemsState& items = g.items;
+  ShowMessage(g, ItemTitle(g, items.OtherItem) + " взрывается!", 0);
+  PileClass& pack = g.player.Pack;
+  if (items.AuxItemPos >= 1 && items.OtherItem.Kind != 0 && pack.Slot(items.AuxItemPos).Kind == items.OtherItem.Kind)
+    pack.Remove(g, items.AuxItemPos, 1);
 }
 
 void ExplodeBlast(Game& g, const Blast& b) {
