@@ -18,6 +18,7 @@
 #include "support/furnished_level.h"
 #include "ui/inventory_screen.h"
 #include "ui/prompt.h"
+#include "world/ability_use.h"
 #include "world/map_actions.h"
 
 namespace mv {
@@ -115,7 +116,12 @@ TEST(UtilityBlink, TheJumpLandsInItsSquareAfterOneOrTwoSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SpellWorld s;
-    if (c.key == nullptr) s.Script({c.draw, c.draw});
+    // The luck draw after the jump is 0.5: below the power kept for the
+    // second step, no mishap.
+    if (c.key == nullptr) {
+      s.Script({c.draw, c.draw});
+      s.Script(10, 0.5f);
+    }
     s.CastHere("Blink", kBlink, c.pow);
     if (c.key != nullptr) {
       EXPECT_EQ(s.g.core.PendingAction, "ABlink");
@@ -125,12 +131,14 @@ TEST(UtilityBlink, TheJumpLandsInItsSquareAfterOneOrTwoSteps) {
       EXPECT_EQ(s.Spent(), 0);
       EXPECT_EQ((Point{s.p.X, s.p.Y}), (Point{20, 15}));
       s.Script({c.draw, c.draw});
+      s.Script(10, 0.5f);
       s.Press(c.key);
     } else {
       EXPECT_EQ(s.g.ui.ActiveWindow, kWindowMap);
     }
     EXPECT_EQ((Point{s.p.X, s.p.Y}), c.landing);
     EXPECT_EQ(s.Spent(), 6);  // once, by the ability the question kept
+    EXPECT_FALSE(s.Says("Путешествие сквозь пространство")) << "the power the question kept";
     EXPECT_TRUE(s.Costs().empty()) << "a jump takes no time";
   }
 }
@@ -422,6 +430,49 @@ TEST(UtilityDetCurse, TheChosenItemsBlessingIsLearnedWhereItWasChosen) {
     EXPECT_EQ(s.Spent(), 5);
     EXPECT_EQ(s.Costs(), test::CostList({1200}));
   }
+}
+
+// ---- Through the driver ---------------------------------------------------------
+
+// Each member from UseAbility by its target mode: the jump at once on the
+// caster's cell, the roots on the cell the cursor confirms, the sight on the
+// item the pack's choice gives.
+TEST_F(UtilitySpells, TheDriverReachesEachMemberByItsTargetMode) {
+  auto set = [this](Integer n, const char* handler, Byte mode) {
+    Ability& a = g.records.AbilityTable[static_cast<std::size_t>(n)];
+    a.Handler = text::PadRight(handler, 12);
+    a.TargetMode = mode;
+  };
+  set(kBlink, "Blink", 0);
+  set(kRoots, "Entang", 2);
+  set(kSight, "DetCurse", 3);
+
+  Script({0.0f, 0.0f});  // the spell roll passes
+  UseAbility(g, kBlink, 0);
+  EXPECT_NE((Point{p.X, p.Y}), (Point{20, 15}));
+  EXPECT_EQ(Spent(), 6);
+  const Point at{p.X, p.Y};
+  p.Effect(23, 0, 0, 0);  // a weak caster's mishap may have confused him
+
+  Script({0.0f, 0.0f});
+  UseAbility(g, kRoots, 0);
+  EXPECT_EQ(g.core.PendingAction, "ZEntang") << Text();
+  Integer enter = kEnter, shift = 0;
+  direceiver_KeyDown(g, enter, shift);
+  ASSERT_EQ(g.core.LevelEvents.UBound(), 1);
+  EXPECT_EQ(g.core.LevelEvents[1].Arg2, at.X * 100 + at.Y);
+  EXPECT_EQ(Spent(), 6 + 7);
+
+  ItemRecord it = Sword(0, 0, kCursed);
+  it.Known = 15;
+  const Integer slot = p.Pack.AddItem(g, it, kMainPile);
+  Script({0.0f, 0.0f});
+  UseAbility(g, kSight, 0);
+  EXPECT_EQ(g.core.PendingAction, "1DetCurse");
+  InvscreenKeyDown(g, kEnter, 0);
+  EXPECT_EQ(p.Pack.Slot(slot).Known, 15 | kKnowBlessing);
+  EXPECT_TRUE(Says("На этом предмете лежит проклятие"));
+  EXPECT_EQ(Spent(), 6 + 7 + 5);
 }
 
 }  // namespace
