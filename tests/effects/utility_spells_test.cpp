@@ -143,6 +143,28 @@ TEST(UtilityBlink, TheJumpLandsInItsSquareAfterOneOrTwoSteps) {
   }
 }
 
+// Cast from a book, the question keeps the book too: the second step pays
+// the book's half and wears the book.
+TEST_F(UtilitySpells, AJumpFromABookWearsTheBookOnItsSecondStep) {
+  constexpr Integer kBook = 264;
+  ItemKind& book = g.items.ItemKindTable[kBook];
+  book.ItemClass = kClassBook;
+  book.UseHandler = "Spells      ";
+  book.Res = {0, kBlink};
+  ItemRecord b = test::PlainItem(kBook);
+  b.Charges = 100;
+  const Integer slot = p.Pack.AddItem(g, b, kMainPile);
+  g.effects.AN = kBlink;
+  g.effects.Pow = 80;
+  g.effects.ItemP = slot;
+  Integer x = p.X, y = p.Y;
+  g.effects.Abilities.Call("Blink", x, y);
+  EXPECT_EQ(p.Pack.Slot(slot).Charges, 100);
+  Press("R");
+  EXPECT_EQ(p.Pack.Slot(slot).Charges, 100 - 4);  // level 1, four charges a level
+  EXPECT_EQ(Spent(), 3);
+}
+
 // Five cells on from beside the edge is off the map: the jump aims at the
 // nearest cell on it instead of a packed number naming somewhere else.
 TEST(UtilityBlink, NearTheEdgeTheJumpStaysNearTheEdge) {
