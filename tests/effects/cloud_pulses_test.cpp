@@ -173,3 +173,44 @@ TEST_F(CloudPulses, ACentreOffTheMapActsOnItsCellsOnItAndRadiiStayWithinTwenty) 
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+// Records from a save: a countdown at or below 0 (the lowest one too) ends
+// the cloud at its first firing and never wraps into more pulses; a haze
+// there still burns once, the roots hold nobody.
+TEST_F(CloudPulses, ALoadedCountdownBelowOneEndsTheCloudAtOnce) {
+  for (const char* name : {"FieryHaze", "Ent"}) {
+    for (const Integer pulses : {Integer{0}, Integer{-1}, Integer{-32768}}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(pulses));
+      g.core.LevelEvents.items.resize(1);
+      Monster& m = Tough(2, 8, 8);
+      AddEvent(g, name, 1, pulses, 1, 8 * 100 + 8, 9905, kLevelQueue);
+      FireEvents(g, 1);
+      EXPECT_EQ(g.core.LevelEvents.UBound(), 0);
+      EXPECT_EQ(Showing(kHaze) + Showing(kRoots), 0);
+      EXPECT_EQ(m.GetEffect(EffectId::EffEntangled), 0);
+      EXPECT_EQ(m.HP() < 1000, std::string(name) == "FieryHaze");
+      m.Destroy();
+      g.world.Cell(8, 8).Occupant = 0;
+    }
+  }
+}
+
+// Two creatures on one cell of the haze both burn.
+TEST_F(CloudPulses, AHazeBurnsBothCreaturesOfASharedCell) {
+  Tough(2, 8, 8);
+  Tough(3, 30, 20);
+  g.world.Cell(30, 20).Occupant = 0;
+  Slot(3).X = 8;
+  Slot(3).Y = 8;
+  g.world.Cell(8, 8).Occupant = 2 + 160 * 3;
+  AddEvent(g, "FieryHaze", 1, 0, 1, 8 * 100 + 8, 10, kLevelQueue);
+  FireEvents(g, 1);
+  EXPECT_LT(Slot(2).HP(), 1000);
+  EXPECT_LT(Slot(3).HP(), 1000);
+}
+
+}  // namespace
+}  // namespace mv
