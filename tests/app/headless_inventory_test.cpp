@@ -30,6 +30,22 @@ TEST_F(HeadlessInventory, AWarriorTakesOffHisSword) {
   EXPECT_NE(dump.find("меч", pack), std::string::npos) << dump;
 }
 
+// Two more Enters before Esc: the empty hand's Enter opens "Надеть вещь" on
+// the weapons, the next puts the sword (its first row) on again.
+TEST_F(HeadlessInventory, TwoMoreEntersWearTheSwordAgain) {
+  Script("keys.txt", "73\n40\n40\n40\n40\n40\n13\n13\n13\n27\n");
+  const Ran r = Run({"--seed", "5", "--new", "1,1,Воин", "--dump", "dump.txt", "keys.txt", "game"});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  const std::string dump = text::FromCp1251(test::ReadWholeFile(dir.path() / "dump.txt"));
+  const std::size_t hand = dump.find("Правая Рука: ");
+  ASSERT_NE(hand, std::string::npos) << dump;
+  EXPECT_NE(dump.substr(hand, dump.find('\n', hand) - hand).find("меч"), std::string::npos) << dump;
+  const std::size_t pack = dump.find("Инвентарь");
+  ASSERT_NE(pack, std::string::npos) << dump;
+  const std::string packed = dump.substr(pack, dump.find("\n=====", pack) - pack);
+  EXPECT_EQ(packed.find("меч"), std::string::npos) << packed;
+}
+
 TEST_F(HeadlessInventory, ARecordedTakeOffIsWatchedToTheSameGame) {
   Script("keys.txt", kTakeOffSword);
   const Ran recorded = Run({"--seed", "5", "--new", "1,1,Воин", "--record", "--digest", "keys.txt", "game"});
