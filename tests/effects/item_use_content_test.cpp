@@ -95,9 +95,18 @@ struct UseWorld : test::MapWorld {
     it.Charges = 3;
     return it;
   }
-  void MapKey(int key) {
-    Integer k = static_cast<Integer>(key), s = 0;
+  void MapKey(int key, int shift = 0) {
+    Integer k = static_cast<Integer>(key), s = static_cast<Integer>(shift);
     Field_KeyDown(g, k, s);
+  }
+  // Down to the row of the pack's item of this kind, then Enter.
+  void Take(Integer kind) {
+    Integer row = 1;
+    while (row < 15 && p.Pack.Slot(g.core.InvRowItems[static_cast<std::size_t>(row)]).Kind != kind) ++row;
+    ASSERT_EQ(p.Pack.Slot(g.core.InvRowItems[static_cast<std::size_t>(row)]).Kind, kind);
+    for (int i = 0; i < 20 && g.core.SelectedRow > 1; ++i) InvscreenKeyDown(g, 38, 0);
+    for (Integer i = 1; i < row; ++i) InvscreenKeyDown(g, 40, 0);
+    InvscreenKeyDown(g, kEnter, 0);
   }
   void PromptKey(int key) {
     Integer k = static_cast<Integer>(key), s = 0;
@@ -148,6 +157,36 @@ TEST(ItemUseContent, EveryUsedKindRunsItsMemberFromTheInventory) {
     }
   }
   EXPECT_GT(used, 3 * 70);
+}
+
+// A potion poured over the sword by the dip key: the sword chosen, then the
+// potion, and the member answers in its dipping mode.
+TEST(ItemUseContent, EveryPotionIsPouredOverASwordByItsMember) {
+  constexpr int kDipKey = 49, kShift = 1;
+  int poured = 0;
+  for (Integer kind = 1; kind <= kItemKindCount; ++kind) {
+    const ItemKind& k = BuiltContent().kinds[static_cast<std::size_t>(kind)];
+    if (k.ItemClass != kClassPotion) continue;
+    const std::string member = text::Lower(UseHandlerName(k.UseHandler));
+    for (Byte blessing : {kCursed, kUncursed, kBlessed}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " " << member << " blessing " << int(blessing));
+      UseWorld t;
+      ASSERT_NE(t.p.Pack.AddItem(t.g, t.Item(kSword, kUncursed), kMainPile), 0);
+      ASSERT_NE(t.p.Pack.AddItem(t.g, t.Item(kind, blessing), kMainPile), 0);
+      t.Fresh();
+      t.MapKey(kDipKey, kShift);
+      ASSERT_TRUE(InvscreenVisible(t.g)) << t.Text();
+      t.Take(kSword);
+      ASSERT_TRUE(InvscreenVisible(t.g)) << t.Text();
+      t.Take(kind);
+      EXPECT_TRUE(t.Ran(member)) << t.Text();
+      EXPECT_TRUE(t.Says("Ты полил ")) << t.Text();
+      EXPECT_EQ(t.Text().find("BUG DETECTED"), std::string::npos) << t.Text();
+      EXPECT_EQ(t.Text().find("Зелья нужно"), std::string::npos) << t.Text();
+      ++poured;
+    }
+  }
+  EXPECT_GT(poured, 3 * 15);
 }
 
 }  // namespace
