@@ -150,7 +150,7 @@ TEST_F(ItemChecks, EachBrokenRuleIsReportedAtItsKind) {
       {"a scroll asking for a target it has no use for", 93, [](ItemKind& k) { k.Res[2] = 1; },
        "asks for a target cell"},
       {"a letter used up when read", 135, [](ItemKind& k) { k.Res[1] = 0; }, "is a written item"},
-      {"a scroll never used up", 49, [](ItemKind& k) { k.Res[1] = 2; }, "keeps only the written items"},
+      {"a scroll never used up", 49, [](ItemKind& k) { k.Res[1] = 2; }, "keeps a scroll when read"},
       // Members that know their kinds by number.
       {"healing on another potion", 42, [](ItemKind& k) { k.UseHandler = "pHeal"; }, "only on kinds 30 and 65"},
       {"a resistance on another potion", 42, [](ItemKind& k) { k.UseHandler = "IncrRes"; },

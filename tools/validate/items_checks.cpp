@@ -366,9 +366,11 @@ void CheckMember(Validator& v, const Kinds& k, int n) {
   if (!book) return;
   const Integer keep = kind.Res[kValueKeep], target = kind.Res[kValueTarget];
   const bool written = member->use == Use::Written;
-  if (written != (keep == 2)) {
-    v.Error(at, who + (written ? " is a written item, read again and again: its value 1 (Res.Slash) must be 2"
-                               : ": value 1 (Res.Slash) of 2 keeps only the written items when read"));
+  // A book may be kept when read; a scroll is used up, unless written.
+  if (written && keep != 2) {
+    v.Error(at, who + " is a written item, read again and again: its value 1 (Res.Slash) must be 2");
+  } else if (!written && kind.ItemClass == kClassScroll && keep == 2) {
+    v.Error(at, who + ": value 1 (Res.Slash) of 2 keeps a scroll when read, only for the written items");
   }
   const bool chooser = member->use == Use::Chooser, targeted = member->use == Use::Targeted;
   if (chooser != (target == 2)) {
