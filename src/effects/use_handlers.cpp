@@ -1,10 +1,8 @@
 #include "effects/use_handlers.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/game.h"
-#include "core/messages.h"
 #include "platform/text.h"
 
 namespace mv {
@@ -32,12 +30,6 @@ constexpr std::array<std::string_view, 73> kListedOps = {
     "wMagicBite", "wLBall", "wBlood", "wBreath", "wAcidS", "wPhoton", "wInferno", "wParalyz", "wSlow", "wCorona",
     "wOpen", "wPull"};
 
-bool Listed(std::string_view name) {
-  const std::string key = text::Lower(name);
-  return std::any_of(kListedOps.begin(), kListedOps.end(),
-                     [&key](std::string_view listed) { return text::Lower(listed) == key; });
-}
-
 }  // namespace
 
 std::span<const std::string_view> ListedItemOps() { return kListedOps; }
@@ -46,11 +38,7 @@ std::string UseHandlerName(std::string_view useHandler) { return text::Trim(useH
 
 bool UseHandlerReady(Game& g, std::string_view name) {
   if (g.effects.Ops.Has(name)) return true;
-  if (Listed(text::Trim(name))) {
-    ShowMessage(g, "Действие этого предмета появится в следующей версии.", kMsgNoLog);
-  } else if (g.effects.Ops.OnUnknown) {
-    g.effects.Ops.OnUnknown(text::Trim(name));
-  }
+  if (g.effects.Ops.OnUnknown) g.effects.Ops.OnUnknown(text::Trim(name));
   return false;
 }
 

@@ -257,23 +257,20 @@ TEST(ItemVerbsRefusals, WrongClassAndUnpaidGoodsUseNothing) {
   }
 }
 
-// An effect the game lists but has not built yet is said plainly (not
-// logged); a name the game does not know is a red bug line.  Either comes
-// before anything is used up, and no time passes.
-TEST(ItemVerbsRefusals, AnEffectNotThereYetOrUnknownUsesNothing) {
+// A name no member answers, whether on the game's lists (none of this
+// registry's fakes) or not, is a red bug line.  It comes before anything is
+// used up, and no time passes.
+TEST(ItemVerbsRefusals, AnEffectNoMemberAnswersUsesNothing) {
   const struct {
     const char* verb;
     Integer kind;
     Byte entry2;          // a scroll's way of acting
     const char* handler;  // the kind's UseHandler
-    bool listed;
   } cases[] = {
-      {"Read", kScroll, 0, "rGainExp", true},  {"Read", kChooser, 2, "sRC", true},
-      {"Read", kFireScroll, 1, "rDesint", true}, {"Drink", kPotion, 0, "Recovery", true},
-      {"Dip", kPotion, 0, "qWater", true},     {"Eat", kApple, 0, "eBread", true},
-      {"Zap", kWand, 0, "wPull", true},        {"Read", kScroll, 0, "Frobnicate", false},
-      {"Drink", kPotion, 0, "", false},        {"Dip", kPotion, 0, "Frobnicate", false},
-      {"Eat", kApple, 0, "Frobnicate", false}, {"Zap", kWand, 0, "Frobnicate", false},
+      {"Read", kScroll, 0, "rGainExp"},     {"Read", kChooser, 2, "sRC"},     {"Read", kFireScroll, 1, "rDesint"},
+      {"Drink", kPotion, 0, "Recovery"},    {"Dip", kPotion, 0, "qWater"},    {"Eat", kApple, 0, "eBread"},
+      {"Zap", kWand, 0, "wPull"},           {"Read", kScroll, 0, "Frobnicate"}, {"Drink", kPotion, 0, ""},
+      {"Dip", kPotion, 0, "Frobnicate"},    {"Eat", kApple, 0, "Frobnicate"}, {"Zap", kWand, 0, "Frobnicate"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.verb) + " " + c.handler);
@@ -291,14 +288,9 @@ TEST(ItemVerbsRefusals, AnEffectNotThereYetOrUnknownUsesNothing) {
     t.Choose(slot);
     const auto before = t.PackItems();
     const Single reading = t.g.records.SkillTable[kSkillReading].Level;
-    t.ClearLogFile();
     t.Call(c.verb);
-    if (c.listed) {
-      EXPECT_TRUE(t.Says("Действие этого предмета появится в следующей версии.")) << t.Text();
-      EXPECT_FALSE(t.Logged("Действие этого предмета"));
-    } else {
-      EXPECT_TRUE(t.Says("BUG DETECTED!!! Нет обработчика \"" + std::string(c.handler) + "\"!")) << t.Text();
-    }
+    EXPECT_TRUE(t.Says("BUG DETECTED!!! Нет обработчика \"" + std::string(c.handler) + "\"!")) << t.Text();
+    EXPECT_EQ(t.Text().find("следующей версии"), std::string::npos) << t.Text();
     EXPECT_EQ(t.PackItems(), before);
     EXPECT_EQ(t.g.records.SkillTable[kSkillReading].Level, reading);
     EXPECT_TRUE(t.Costs().empty());
@@ -714,6 +706,19 @@ TEST(ItemVerbsNames, TheListedEffectsAreTheHandlerListsOps) {
   std::vector<std::string> own;
   for (std::string_view n : ListedItemOps()) own.emplace_back(n);
   EXPECT_EQ(own, file);
+}
+
+// Every item command and effect of the handler list has its member in the
+// game, and the game answers no name the list leaves out.
+TEST(ItemVerbsNames, EveryListedOpIsAnsweredAndNothingElse) {
+  test::TestGame tg;
+  std::set<std::string> listed;
+  for (const std::string& n : ListedOps()) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(tg.g().effects.Ops.Has(n));
+    listed.insert(text::Lower(n));
+  }
+  for (const std::string& n : tg.g().effects.Ops.Names()) EXPECT_TRUE(listed.count(text::Lower(n))) << n;
 }
 
 // The verbs are registered under the names the window completes and the

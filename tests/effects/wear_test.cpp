@@ -16,12 +16,14 @@
 #include "core/clock.h"
 #include "core/events.h"
 #include "core/game.h"
+#include "core/inventory_open.h"
 #include "core/items.h"
 #include "effects/item_ops.h"
 #include "player/player.h"
 #include "player/player_internals.h"
 #include "support/furnished_level.h"
 #include "support/growth_fixture.h"
+#include "ui/inventory_screen.h"
 #include "world/map_actions.h"
 
 namespace mv {
@@ -346,6 +348,76 @@ TEST_F(WearContent, EveryWornKindPutOnAndTakenOffLeavesNoTrace) {
   }
   EXPECT_GT(cases, 100);
   EXPECT_GT(changed, cases * 9 / 10) << "wearing changes the player: the comparison does real work";
+}
+
+// The same through the inventory window's keys: the equipment view, Down to
+// the empty slot, Enter ("Надеть вещь" on what fits it), Down to the item,
+// Enter; then Down to where it went and Enter takes it off again.
+TEST_F(WearContent, EveryWornKindPutOnAndTakenOffWithTheKeysLeavesNoTrace) {
+  constexpr int kDown = 40, kUp = 38, kEnter = 13, kEsc = 27;
+  g.rng.Seed(27);
+  g.ui.GameRunning = 1;
+  auto toRow = [&](Integer row) {
+    for (int i = 0; i < 20 && g.core.SelectedRow > 1; ++i) InvscreenKeyDown(g, kUp, 0);
+    for (int i = 1; i < row; ++i) InvscreenKeyDown(g, kDown, 0);
+    ASSERT_EQ(g.core.SelectedRow, row);
+  };
+  int cases = 0;
+  for (Integer kind = 1; kind <= kItemKindCount; ++kind) {
+    const ItemKind& k = g.items.Kind(kind);
+    if (k.Slot < 1 || k.Slot > kEquipSlots || (k.Flags & kKindSelfCursing) != 0) continue;
+    SCOPED_TRACE(testing::Message() << "kind " << kind);
+    ItemRecord it = GenItem(g, kind, kUncursed, k.Slot == kEquipAmmo ? 20 : 1, 199, 0xFF, 0, kRolledAffix,
+                            kRolledAffix, 0);
+    ASSERT_EQ(it.Kind, kind);
+    const Integer launcher = k.Slot == kEquipAmmo && k.Skill != kLauncherThrown ? LauncherOf(k.Skill) : 0;
+    if (k.Slot == kEquipAmmo && k.Skill != kLauncherThrown && launcher == 0) continue;
+    if (launcher != 0) p.SetEquip(kEquipLauncher, Plain(launcher));
+    if (k.Slot == kEquipAmmo) {
+      p.SetEquip(kEquipAmmo, it);
+      p.SetEquip(kEquipAmmo, ItemRecord{});
+    }
+    ASSERT_NE(p.Pack.AddItem(g, it, kMainPile), 0);
+    const std::vector<ItemRecord> pack = PackItems();
+    const test::PlayerFields before = test::PlayerInternals::Read(g);
+
+    InvOpening o;
+    o.Prompt = "Экипировка";
+    o.Mode = kInvEquipment;
+    o.Action = "None";
+    // The empty slot whose list shows the kind: its own, or the other hand
+    // or ring finger, which the wearing rules accept too.
+    auto shows = [&](Integer row) { return (SlotClassMask(row) & (Long{1} << k.ItemClass)) == 0; };
+    Integer emptyRow = k.Slot;
+    if (!shows(emptyRow)) {
+      const Integer other = k.Slot == 6 ? 7 : k.Slot == 7 ? 6 : k.Slot == 8 ? 9 : k.Slot == 9 ? 8 : 0;
+      ASSERT_TRUE(other != 0 && shows(other)) << "no slot's list shows it";
+      emptyRow = other;
+    }
+    OpenInventory(g, o);
+    toRow(emptyRow);
+    InvscreenKeyDown(g, kEnter, 0);
+    ASSERT_EQ(g.core.PendingAction, "PutOn");
+    ASSERT_EQ(g.ui.Invscreen->LblClassName->Caption(), "Надеть вещь");
+    Integer row = 1;
+    while (row < 15 && g.core.InvRowItems[static_cast<std::size_t>(row)] != p.Pack.FIP) ++row;
+    toRow(row);
+    InvscreenKeyDown(g, kEnter, 0);
+    const int slot = g.core.PutOnSlot;  // a two-handed weapon goes to the right hand
+    ASSERT_EQ(p.GetEquip(slot).Kind, kind) << "not worn";
+    ASSERT_TRUE(InvscreenVisible(g)) << "the equipment view is shown again";
+    ASSERT_EQ(g.core.InvMode, kInvEquipment);
+    toRow(slot);
+    InvscreenKeyDown(g, kEnter, 0);
+    InvscreenKeyDown(g, kEsc, 0);
+    EXPECT_EQ(p.GetEquip(slot).Kind, 0);
+    EXPECT_TRUE(test::SameFields(before, test::PlayerInternals::Read(g)));
+    EXPECT_EQ(PackItems(), pack);
+    p.Pack.Remove(g, p.Pack.FIP, -1);
+    if (launcher != 0) p.SetEquip(kEquipLauncher, ItemRecord{});
+    ++cases;
+  }
+  EXPECT_GT(cases, 50);
 }
 
 // The end of a weapon brand gives the right-hand weapon the affixes it had,

@@ -10,6 +10,7 @@
 #include "../../tools/validate/checks.h"
 #include "content/archive.h"
 #include "content/item_kinds.h"
+#include "platform/text.h"
 #include "support/test_game.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,7 @@ struct ItemChecks : ::testing::Test {
   test::TempDir dir;
   std::vector<ItemKind> kinds;  // 1..283
   std::string sheet;
+  std::string texts;  // Texts.dat, for the materials
 
   fs::path Folder() const { return dir.path() / "content"; }
 
@@ -36,7 +38,9 @@ struct ItemChecks : ::testing::Test {
     for (const auto& e : *entries) {
       if (e.name == "Items.dat") items = e.bytes;
       if (e.name == "Items.bmp") sheet = e.bytes;
+      if (e.name == "Texts.dat") texts = e.bytes;
     }
+    ASSERT_FALSE(texts.empty());
     ASSERT_EQ(items.size(), kItemKindRecordSize * kItemKindCount);
     kinds.resize(kItemKindCount + 1);
     for (int n = 1; n <= kItemKindCount; ++n)
@@ -60,12 +64,37 @@ struct ItemChecks : ::testing::Test {
     std::ofstream(Folder() / "Items.dat", std::ios::binary) << bytes;
     std::ofstream(Folder() / "Items.dat.map", std::ios::binary) << map;
     std::ofstream(Folder() / "Items.bmp", std::ios::binary) << sheet;
+    std::string textMap;
+    for (std::size_t line = 1, i = 0; i < texts.size(); ++line) {
+      textMap += "texts.txt:" + std::to_string(line) + "\n";
+      const std::size_t end = texts.find('\n', i);
+      i = end == std::string::npos ? texts.size() : end + 1;
+    }
+    std::ofstream(Folder() / "Texts.dat", std::ios::binary) << texts;
+    std::ofstream(Folder() / "Texts.dat.map", std::ios::binary) << textMap;
     Validator v({Folder(), dir.path() / "handlers.tsv", dir.path() / "strings.tsv"});
     v.LoadHandlers();
     CheckItems(v);
     return v.Errors();
   }
   ItemKind& Kind(int n) { return kinds[static_cast<std::size_t>(n)]; }
+  // Material m's record in Texts.dat ("m, name, ...") gets level 0, the
+  // first number of the line after it.
+  void ZeroMaterialLevel(int m, const char* name) {
+    const std::string head = "\n" + std::to_string(m) + ", " + text::ToCp1251(name) + ",";
+    const std::size_t at = texts.find(head);
+    ASSERT_NE(at, std::string::npos) << m;
+    const std::size_t next = texts.find('\n', at + 1) + 1;
+    const std::size_t comma = texts.find(',', next);
+    texts.replace(next, comma - next, "0");
+  }
+  static bool FoundAt(const std::vector<std::string>& errors, int kind, const std::string& says) {
+    for (const std::string& e : errors) {
+      if (e.find(says) != std::string::npos && e.rfind("items.toml:" + std::to_string(kind) + ":", 0) == 0)
+        return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(ItemChecks, TheGamesOwnKindsPass) {
@@ -104,6 +133,37 @@ TEST_F(ItemChecks, EachBrokenRuleIsReportedAtItsKind) {
       {"a melee weapon past the heavy grade", 69, [](ItemKind& k) { k.WeightGrade = 7; }, "WeightGrade must be 1..6"},
       {"a slaying code past the creature classes", 12, [](ItemKind& k) { k.SpecCode[4] = 31; },
        "SpecCode 4 is 31"},
+      // What the use verbs call, by class.
+      {"a potion naming a scroll member", 30, [](ItemKind& k) { k.UseHandler = "sID"; }, "must name a potion member"},
+      {"a wand naming a potion member", 78, [](ItemKind& k) { k.UseHandler = "pff"; }, "must name a wand member"},
+      {"a food naming nothing", 1, [](ItemKind& k) { k.UseHandler = ""; }, "must name a food, herb or ear member"},
+      {"a scroll naming a wand member", 154, [](ItemKind& k) { k.UseHandler = "wOpen"; },
+       "must name a scroll or letter member"},
+      {"a scroll naming a verb", 154, [](ItemKind& k) { k.UseHandler = "Read"; }, "must name a scroll or letter"},
+      {"a weapon naming an item effect", 12, [](ItemKind& k) { k.UseHandler = "pHeal"; },
+       "no verb uses an item of class 0"},
+      // How reading takes a scroll.
+      {"a chooser scroll acting at once", 49, [](ItemKind& k) { k.Res[2] = 0; }, "is a chooser scroll"},
+      {"a scroll opening a choice it has no use for", 154, [](ItemKind& k) { k.Res[2] = 2; },
+       "only for the chooser scrolls"},
+      {"a target scroll acting at once", 259, [](ItemKind& k) { k.Res[2] = 0; }, "acts at a target cell"},
+      {"a scroll asking for a target it has no use for", 93, [](ItemKind& k) { k.Res[2] = 1; },
+       "asks for a target cell"},
+      {"a letter used up when read", 135, [](ItemKind& k) { k.Res[1] = 0; }, "is a written item"},
+      {"a scroll never used up", 49, [](ItemKind& k) { k.Res[1] = 2; }, "keeps a scroll when read"},
+      // Members that know their kinds by number.
+      {"healing on another potion", 42, [](ItemKind& k) { k.UseHandler = "pHeal"; }, "only on kinds 30 and 65"},
+      {"a resistance on another potion", 42, [](ItemKind& k) { k.UseHandler = "IncrRes"; },
+       "only on kinds 146 and 165"},
+      {"regeneration on another potion", 42, [](ItemKind& k) { k.UseHandler = "IncrRegen"; },
+       "only on kinds 166 and 168"},
+      {"a herb eating does not identify", 164, [](ItemKind& k) { k.Identified = 1; }, "is a herb"},
+      // What a dip poisons and cures.
+      {"poisoned arrows for a crossbow", 246, [](ItemKind& k) { k.Skill = kLauncherCrossbow; },
+       "poisons into kind 246"},
+      {"arrows of another launcher than their poisoned form", 208, [](ItemKind& k) { k.Skill = kLauncherSling; },
+       "poisons into kind 246"},
+      {"darts that are no ammunition", 36, [](ItemKind& k) { k.ItemClass = kClassMisc; }, "poisons into kind 244"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,6 +179,32 @@ TEST_F(ItemChecks, EachBrokenRuleIsReportedAtItsKind) {
     }
     EXPECT_TRUE(found) << errors.front();
   }
+}
+
+// Hardening divides by kind level x 3 + material level x 7: the written
+// items of level 0 are of obsidian (33), whose steps go down to sandstone
+// (30) and up to jade (34).  A material of level 0 on that ladder is
+// reported at each such kind; one off it is not.
+TEST_F(ItemChecks, AKindOfLevelZeroNeverReachesAMaterialOfLevelZero) {
+  const std::string kept = texts;
+  const struct {
+    int material;
+    const char* name;
+    bool reported;
+  } cases[] = {{33, "Обсидиан", true}, {30, "Песчаник", true}, {34, "Нефрит", true}, {1, "Железо", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    texts = kept;
+    ZeroMaterialLevel(c.material, c.name);
+    const auto errors = Check();
+    for (int kind : {261, 265, 267}) {
+      EXPECT_EQ(FoundAt(errors, kind, "hardening it would divide by 0"), c.reported) << kind;
+    }
+    if (!c.reported) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+  }
+  texts = kept;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks.h"
@@ -261,6 +262,227 @@ void CheckKind(Validator& v, const Kinds& k, int n) {
   }
 }
 
+// ---- The use verbs and their effect members ----
+
+// How the verbs use an item whose kind names the member.
+enum class Use { Potion, Scroll, Chooser, Targeted, Written, Wand, Food, Herb, Ear };
+struct Member {
+  std::string_view name;
+  Use use;
+};
+constexpr Member kMembers[] = {
+    {"pHeal", Use::Potion},        {"qWater", Use::Potion},      {"pCurePoison", Use::Potion},
+    {"BoostSpeed", Use::Potion},   {"Poison", Use::Potion},      {"CureConfuz", Use::Potion},
+    {"Paralyze", Use::Potion},     {"pBlind", Use::Potion},      {"SeldPot", Use::Potion},
+    {"ParalyzWard", Use::Potion},  {"IncrRes", Use::Potion},     {"pDispel", Use::Potion},
+    {"IncrRegen", Use::Potion},    {"pGAtr", Use::Potion},       {"Recovery", Use::Potion},
+    {"pff", Use::Potion},          {"sID", Use::Chooser},        {"sDC", Use::Chooser},
+    {"sRC", Use::Chooser},         {"sHarden", Use::Chooser},    {"rEducat", Use::Scroll},
+    {"rGainExp", Use::Scroll},     {"rCRM", Use::Scroll},        {"rTelek", Use::Scroll},
+    {"BlessnSkin", Use::Scroll},   {"sCurse", Use::Scroll},      {"rIceRing", Use::Scroll},
+    {"rFireBolt", Use::Targeted},  {"rDesint", Use::Targeted},   {"WandExplode", Use::Scroll},
+    {"ChestMsg", Use::Written},    {"MysticLetter", Use::Written}, {"Poslanie", Use::Written},
+    {"Fhtagn", Use::Written},      {"wMagicBite", Use::Wand},    {"wLBall", Use::Wand},
+    {"wBlood", Use::Wand},         {"wBreath", Use::Wand},       {"wAcidS", Use::Wand},
+    {"wPhoton", Use::Wand},        {"wInferno", Use::Wand},      {"wParalyz", Use::Wand},
+    {"wSlow", Use::Wand},          {"wCorona", Use::Wand},       {"wOpen", Use::Wand},
+    {"wPull", Use::Wand},          {"eApple", Use::Food},        {"eTail", Use::Food},
+    {"eMagApple", Use::Food},      {"eShwApple", Use::Food},     {"eBread", Use::Food},
+    {"eMelon", Use::Food},         {"eBone", Use::Food},         {"eMeat", Use::Food},
+    {"eMeatFr", Use::Food},        {"hHellRoot", Use::Herb},     {"hMoh", Use::Herb},
+    {"hSeld", Use::Herb},          {"hGob", Use::Herb},          {"hCarrot", Use::Herb},
+    {"hOrc", Use::Herb},           {"hDarkB", Use::Herb},        {"hLeaf", Use::Herb},
+    {"eUho", Use::Ear},
+};
+
+const Member* MemberNamed(std::string_view name) {
+  for (const Member& m : kMembers)
+    if (text::EqualNoCase(m.name, name)) return &m;
+  return nullptr;
+}
+
+// The class whose verb calls a member: drinking, reading, zapping, eating.
+bool UsedByClass(Use use, Byte cls) {
+  switch (use) {
+    case Use::Potion: return cls == kClassPotion;
+    case Use::Wand: return cls == kClassWand;
+    case Use::Food:
+    case Use::Herb:
+    case Use::Ear: return cls == kClassFood;
+    default: return cls == kClassScroll || cls == kClassBook;
+  }
+}
+
+const char* MembersOfClass(Byte cls) {
+  switch (cls) {
+    case kClassPotion: return "a potion member";
+    case kClassWand: return "a wand member";
+    case kClassFood: return "a food, herb or ear member";
+    default: return "a scroll or letter member or \"Spells\"";
+  }
+}
+
+// Members that tell their strength by the kind's number, and the kinds they know.
+constexpr struct {
+  std::string_view member;
+  int kinds[2];
+} kMembersByKind[] = {{"pHeal", {30, 65}}, {"IncrRes", {146, 165}}, {"IncrRegen", {166, 168}}};
+
+// What reading takes from the kind's values (Res by damage type): value 1 of
+// 2 keeps the item, value 2 says how it acts (2 on a chosen item, 1 at a
+// target cell, else at once).
+constexpr std::size_t kValueKeep = 1, kValueTarget = 2;
+
+void CheckMember(Validator& v, const Kinds& k, int n) {
+  const ItemKind& kind = k[n];
+  const Location at = k.Where(n);
+  const std::string who = k.Name(n);
+  const std::string handler = text::Trim(kind.UseHandler);
+  const Member* member = MemberNamed(handler);
+  const bool used = kind.ItemClass >= kClassPotion && kind.ItemClass <= kClassFood;
+  if (!used) {
+    if (member) {
+      v.Error(at, who + " names the item effect \"" + handler + "\", but no verb uses an item of class " +
+                      std::to_string(kind.ItemClass));
+    }
+    return;
+  }
+  const bool book = kind.ItemClass == kClassScroll || kind.ItemClass == kClassBook;
+  if (book && text::EqualNoCase(handler, "Spells")) return;
+  if (!member || !UsedByClass(member->use, kind.ItemClass)) {
+    v.Error(at, who + " is of class " + std::to_string(kind.ItemClass) + ": its UseHandler \"" + handler +
+                    "\" must name " + MembersOfClass(kind.ItemClass));
+    return;
+  }
+  for (const auto& m : kMembersByKind) {
+    if (text::EqualNoCase(m.member, handler) && n != m.kinds[0] && n != m.kinds[1]) {
+      v.Error(at, who + ": \"" + handler + "\" acts only on kinds " + std::to_string(m.kinds[0]) + " and " +
+                      std::to_string(m.kinds[1]));
+    }
+  }
+  if (member->use == Use::Herb && kind.Identified != 3) {
+    v.Error(at, who + " is a herb: eating it identifies it, Identified 3");
+  }
+  if (!book) return;
+  const Integer keep = kind.Res[kValueKeep], target = kind.Res[kValueTarget];
+  const bool written = member->use == Use::Written;
+  // A book may be kept when read; a scroll is used up, unless written.
+  if (written && keep != 2) {
+    v.Error(at, who + " is a written item, read again and again: its value 1 (Res.Slash) must be 2");
+  } else if (!written && kind.ItemClass == kClassScroll && keep == 2) {
+    v.Error(at, who + ": value 1 (Res.Slash) of 2 keeps a scroll when read, only for the written items");
+  }
+  const bool chooser = member->use == Use::Chooser, targeted = member->use == Use::Targeted;
+  if (chooser != (target == 2)) {
+    v.Error(at, who + (chooser ? " is a chooser scroll: its value 2 (Res.Pierce) must be 2"
+                               : ": value 2 (Res.Pierce) of 2 opens the item choice, only for the chooser "
+                                 "scrolls"));
+  }
+  if (targeted != (target == 1)) {
+    v.Error(at, who + (targeted ? " acts at a target cell: its value 2 (Res.Pierce) must be 1"
+                                : ": value 2 (Res.Pierce) of 1 asks for a target cell, only for \"rFireBolt\" and "
+                                  "\"rDesint\""));
+  }
+}
+
+// A dip turns these into their poisoned form and back: all of a family must
+// be ammunition of the same launcher.
+constexpr struct {
+  const char* what;
+  int plain[3];
+  int poisoned;
+} kDipFamilies[] = {{"darts", {36, 0, 0}, 244}, {"arrows", {99, 208, 209}, 246}, {"bolts", {104, 210, 211}, 247}};
+
+void CheckDipFamilies(Validator& v, const Kinds& k) {
+  for (const auto& f : kDipFamilies) {
+    // The cure gives back the first plain kind: the others follow it.
+    const ItemKind& first = k[f.plain[0]];
+    for (int n : {f.plain[0], f.plain[1], f.plain[2], f.poisoned}) {
+      if (n == 0) continue;
+      if (k[n].ItemClass != kClassAmmo || k[n].Skill != first.Skill) {
+        v.Error(k.Where(n), k.Name(n) + " is of the " + f.what + " a dip poisons into kind " +
+                                std::to_string(f.poisoned) + " and cures back into kind " +
+                                std::to_string(f.plain[0]) + ": all class 9 with the same Skill (" +
+                                std::to_string(first.Skill) + ")");
+      }
+    }
+  }
+}
+
+// What hardening needs of a material: its level and its neighbours.
+struct MaterialStep {
+  int level = -1;  // -1: not read
+  int kind = 0;
+  int worse = 0;
+  int better = 0;
+};
+
+// The materials of Texts.dat, read as the game's loader takes a record:
+// fourteen fields, the property words up to "end", the damage lines up to
+// "/".  What does not read is left out; the text checks report it.
+std::vector<MaterialStep> ReadMaterialSteps(Validator& v) {
+  std::vector<MaterialStep> out(kMaterialCount + 1);
+  const TextFile* texts = v.Text("Texts.dat");
+  if (!texts) return out;
+  const auto start = texts->FindSection("MATERIALS");
+  if (!start) return out;
+  SectionReader r(*texts, *start);
+  const std::size_t lines = texts->Lines().size();
+  const auto whole = [](const std::string& s) {
+    const auto x = ParseNumber(text::Trim(s));
+    return x && *x == static_cast<int>(*x) ? static_cast<int>(*x) : -1;
+  };
+  for (int rec = 0; rec < kMaterialCount && !r.AtEnd(); ++rec) {
+    std::array<int, 8> f{};
+    for (int& x : f) x = whole(r.Field());  // number, name, word, kind, level, weight, worse, better
+    for (int i = 8; i < 14; ++i) r.Field();
+    for (std::size_t i = 0; i <= lines && !r.AtEnd(); ++i)
+      if (text::Trim(r.Field()) == "end") break;
+    for (std::size_t i = 0; i <= lines && !r.AtEnd(); ++i)
+      if (text::Trim(r.RestOfLine()) == "/") break;
+    const int slot = f[0];
+    if (slot >= 1 && slot <= kMaterialCount && f[4] >= 0) {
+      out[static_cast<std::size_t>(slot)] = {f[4], f[3], std::max(f[6], 0), std::max(f[7], 0)};
+    }
+  }
+  return out;
+}
+
+// Hardening divides by kind level x 3 + material level x 7: a kind of level
+// 0 must never be of a material of level 0, neither drawn nor reached by
+// hardening one way or the other.
+void CheckHardeningDivisor(Validator& v, const Kinds& k) {
+  const std::vector<MaterialStep> mats = ReadMaterialSteps(v);
+  const auto at = [&](int m) -> const MaterialStep& { return mats[static_cast<std::size_t>(m)]; };
+  for (int n = 1; n <= kItemKindCount; ++n) {
+    const ItemKind& kind = k[n];
+    const int def = kind.DefaultMaterial;
+    if (kind.Level != 0 || def < 1 || def > kMaterialCount || at(def).level < 0) continue;
+    // The draw's candidates: the default, and materials of its sort inside
+    // the kind's window or one level above it.
+    std::vector<int> todo{def};
+    for (int m = 1; m <= kMaterialCount; ++m) {
+      if (m != def && at(m).level >= 0 && at(m).kind == at(def).kind && at(m).level >= kind.MaterialMin &&
+          at(m).level <= kind.MaterialMax + 1) {
+        todo.push_back(m);
+      }
+    }
+    std::vector<bool> seen(kMaterialCount + 1, false);
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      const int m = todo[i];
+      if (m < 1 || m > kMaterialCount || seen[static_cast<std::size_t>(m)] || at(m).level < 0) continue;
+      seen[static_cast<std::size_t>(m)] = true;
+      if (at(m).level == 0) {
+        v.Error(k.Where(n), k.Name(n) + " is of level 0 and can be of material " + std::to_string(m) +
+                                ", also of level 0: hardening it would divide by 0");
+        break;
+      }
+      todo.push_back(at(m).worse);
+      todo.push_back(at(m).better);
+    }
+  }
+}
+
 // A picture on the sheet: its mask (tile n + 1) covers at least one pixel.
 bool Drawn(const Surface& sheet, int tile) {
   const int mask = tile + 1;
@@ -330,7 +552,12 @@ void CheckItems(Validator& v) {
   if (!kinds) return;
   CheckPools(v, *kinds);
   CheckFixedKinds(v, *kinds);
-  for (int n = 1; n <= kItemKindCount; ++n) CheckKind(v, *kinds, n);
+  for (int n = 1; n <= kItemKindCount; ++n) {
+    CheckKind(v, *kinds, n);
+    CheckMember(v, *kinds, n);
+  }
+  CheckDipFamilies(v, *kinds);
+  CheckHardeningDivisor(v, *kinds);
   CheckPictures(v, *kinds);
 }
 
