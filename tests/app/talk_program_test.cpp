@@ -85,5 +85,27 @@ TEST_F(TalkProgram, BreadBoughtByATypedCountReachesThePackAndThePurse) {
   EXPECT_EQ(SavedBread(), before + 3);
 }
 
+// The purchase recorded and watched again: the yes and the typed count are in
+// the recording, and the replay buys the same.
+TEST_F(TalkProgram, APurchaseIsRecordedAndReplayedAlike) {
+  const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker", "FERMER",
+                               "--money", "500"});
+  ASSERT_EQ(made.rc, 0) << made.err;
+  const std::size_t at = made.out.find("Toward ");
+  ASSERT_NE(at, std::string::npos) << made.out;
+  const std::string toward = made.out.substr(at + 7, made.out.find('\n', at) - at - 7);
+  Script("buy.txt", "567\n" + toward + "\n32\n32\n89\ntype 2\n13\n83\nclose\n78\n");
+  const test::Ran played = Run({"--load", "Тоша", "--record", "--digest", "buy.txt", Folder().string()});
+  ASSERT_EQ(played.rc, 0) << played.err;
+  EXPECT_NE(played.Line("Character").find("money 350"), std::string::npos) << played.out;
+  const std::string demo = test::ReadWholeFile(Folder() / "Demo" / "Тоша.uho");
+  EXPECT_NE(demo.find(std::string{'\x06', '\x01', '\x00', '2'}), std::string::npos) << "the count, record 6";
+  Script("watch.txt", "32\n");
+  const test::Ran watched = Run({"--replay", "Тоша", "--digest", "watch.txt", Folder().string()});
+  ASSERT_EQ(watched.rc, 0) << watched.err;
+  EXPECT_EQ(watched.Line("Digest"), played.Line("Digest"));
+  EXPECT_EQ(watched.Line("Character"), played.Line("Character"));
+}
+
 }  // namespace
 }  // namespace mv
