@@ -121,10 +121,6 @@ void TalkTo(Game& g, Integer X, Integer Y) {
     return;
   }
   if (g.ui.MsgField != nullptr) g.ui.MsgField->Clear();
-  if (!g.effects.Events.Has(handler)) {
-    ShowMessage(g, "Разговоры появятся в следующей версии.", 0);
-    return;
-  }
   g.effects.Events.Call(handler, slot, 0, 0, 0);
 }
 

@@ -157,6 +157,11 @@ TEST_F(EncounterTest, ATalkIsRecordedFirstEvenToNobody) {
 TEST_F(EncounterTest, TheKindsHandlerAnswers) {
   std::vector<Integer> calls;
   std::string fieldAtCall = "?";
+  // Only these two answer: a talk name that no member answers is then a
+  // data error like any other.
+  const auto unknown = g.effects.Events.OnUnknown;
+  g.effects.Events = EventControl{};
+  g.effects.Events.OnUnknown = unknown;
   g.effects.Events.Register("Chukcha", [&](Integer a, Integer, Integer, Integer) {
     calls.push_back(a);
     fieldAtCall = Field().Text();
@@ -174,7 +179,7 @@ TEST_F(EncounterTest, TheKindsHandlerAnswers) {
       {"mute in any case", "noans", 3, 0, "И молчание было тебе ответом."},
       {"a handler, padded, another case", "CHUKCHA     ", 3, 0, nullptr},
       {"two monsters: the first one answers", "Chukcha", 4, 4 + 160 * 7, nullptr},
-      {"a talker still to come", "Starosta    ", 3, 0, "Разговоры появятся в следующей версии."},
+      {"a talk name no member answers", "Starosta    ", 3, 0, "Нет обработчика \"Starosta\"!"},
       {"a name on no list", "Zzyzx       ", 3, 0, "BUG DETECTED!!!"},
       {"no name at all", "            ", 3, 0, "BUG DETECTED!!!"},
       {"a member that is no conversation", "Stranger", 3, 0, "BUG DETECTED!!!"},

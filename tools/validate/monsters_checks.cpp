@@ -386,6 +386,7 @@ void CheckMonsters(Validator& v, bool required) {
   }
   CheckKinds(v, c);
   CheckUniques(v, c);
+  CheckTalkCarriers(v, c);
   CheckMonInfo(v, required);
 }
 

@@ -146,6 +146,9 @@ int UniqueItemSlot(const ItemKind& k);
 // choice may draw (from LevelMin up, since the choice sometimes reaches
 // above the window); `inWindow` gets those within the window.
 std::vector<int> EntryKinds(const MonsterContent& c, const GearEntry& e, std::vector<int>* inWindow = nullptr);
+// The talk handlers of the handler list and the kinds that carry them
+// (talk_checks.cpp).
+void CheckTalkCarriers(Validator& v, const MonsterContent& c);
 // A picture of the monster sheet: even, off the player's tiles, drawn.
 void CheckPicture(Validator& v, const MonsterContent& c, const Location& at, const std::string& what, int tile);
 
