@@ -95,6 +95,7 @@ Recorded RecordCase(const fs::path& folder, const CorpusCase& c, int keys,
   test::Temper t;
   t.keys = keys;
   t.ending = c.ending;
+  t.leftOut.clear();
   test::SeededPlayer player(run, c.seed, t);
   if (milestones != nullptr)
     player.between = [&] {

@@ -119,9 +119,10 @@ struct ProgramRun {
 struct Temper {
   // Keys pressed on the map before the game is ended.
   int keys = 200;
-  // Bindings never pressed on the map (none: every command of the map is
-  // part of the game).
-  std::vector<std::string> leftOut;
+  // Bindings never pressed on the map.  By default the item windows and the
+  // cast menu, whose potions, scrolls and spells would end a long game too
+  // soon; the corpus plays them all.
+  std::vector<std::string> leftOut = {"Equip", "Read", "Drink", "Dip", "Eat", "Zap", "Cast", "Drop"};
   // How the game ends once the keys are spent: 0 it simply stops, 1 the
   // Save key and yes, 2 the window's close and yes.
   int ending = 0;
@@ -421,6 +422,7 @@ struct FixtureLook {
   bool confused = false;  // the player starts confused: refusals, staggers
   Integer health = 200;   // the player's health, to outlast a few fights
   bool nearLevelUp = false;  // the next points make level 3, which asks for an attribute
+  bool neverHungry = false;  // a long game would otherwise starve before its end
 };
 
 namespace fixture_detail {
@@ -559,6 +561,7 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
   g.player.HPMax(look.health);
   g.player.HP(look.health);
   if (look.confused) g.player.GetEffect(EffectId::EffConfused, 400);
+  if (look.neverHungry) g.player.HungerRate = 0.0f;
   if (look.nearLevelUp) {
     g.player.Level = 2;
     g.player.Expa = 1;
