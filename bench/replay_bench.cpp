@@ -44,6 +44,7 @@ bool Record(std::uint32_t seed, Recording& out, std::string& why) {
   const fs::path folder = g_dir->path() / ("recorded-" + std::to_string(seed));
   test::FixtureLook look;
   look.health = 30000;  // long enough to write its records
+  look.neverHungry = true;
   if (!test::MakeFixtureSave(folder, kName, seed, look, why)) return false;
   test::ProgramRun run(folder, static_cast<Long>(seed));
   Game& g = run.g();

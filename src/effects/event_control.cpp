@@ -41,11 +41,10 @@ void ClearMonsterSpeed(M& m) {
 }  // namespace
 
 void RaiseAtr(Game& g, Integer a, Integer b, Integer, Integer) {
-  if (a >= 0 && a <= 7) {
+  // A record from a save naming no attribute only goes.
+  if (a >= 0 && a < kAtrCount) {
     ShowMessage(g, g.strings.Get(kRaiseText + a), kMsgMoreAfter);
     g.player.Atr(a, kAtrBase, b);
-  } else {
-    ReportBug(g, "RaiseAtr: нет атрибута " + std::to_string(a));
   }
   RemoveSelf(g);
 }

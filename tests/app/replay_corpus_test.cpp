@@ -95,6 +95,7 @@ Recorded RecordCase(const fs::path& folder, const CorpusCase& c, int keys,
   test::Temper t;
   t.keys = keys;
   t.ending = c.ending;
+  t.leftOut.clear();
   test::SeededPlayer player(run, c.seed, t);
   if (milestones != nullptr)
     player.between = [&] {
@@ -186,10 +187,11 @@ std::set<int> RunCase(const CorpusCase& c) {
 }
 
 // The corpus plays what it is meant to: every command record a key of the
-// map or the prompts writes, the answers and the end record (and, from
-// saves, the typed answer).
+// map or the prompts writes, the answers, the inventory window's choices
+// and Esc, the cast menu's casts, bindings and Esc, and the end record (and,
+// from saves, the typed answer and the several-item choice).
 void ExpectCodes(const std::set<int>& codes, std::initializer_list<int> more = {}) {
-  std::vector<int> wanted = {1, 2, 3, 4, 5, 11, 14, 15, 16, 17, 18, 19, 20, 254};
+  std::vector<int> wanted = {1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 26, 27, 28, 254};
   wanted.insert(wanted.end(), more);
   for (int code : wanted) {
     EXPECT_TRUE(codes.count(code) == 1) << "no record " << code << " in the corpus";
@@ -208,7 +210,7 @@ TEST(ReplayCorpus, NewGamesReplayToTheirRecordedEnd) {
     SCOPED_TRACE("seed " + std::to_string(cases[i].seed));
     codes.merge(RunCase(cases[i]));
   }
-  if (kWholeCorpus) ExpectCodes(codes);
+  if (kWholeCorpus) ExpectCodes(codes, {7});
 }
 
 // Games from fixture saves: doors, traps, chests, piles, goods, plants,
@@ -224,7 +226,7 @@ TEST(ReplayCorpus, SavedGamesReplayToTheirRecordedEnd) {
     SCOPED_TRACE("seed " + std::to_string(cases[i].seed));
     codes.merge(RunCase(cases[i]));
   }
-  if (kWholeCorpus) ExpectCodes(codes, {6});
+  if (kWholeCorpus) ExpectCodes(codes, {6, 22});
 }
 
 struct ReplayCorpusProgram : test::HeadlessProgramFixture {};

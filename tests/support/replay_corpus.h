@@ -22,7 +22,9 @@
 #include "core/random_content.h"
 #include "core/spawn.h"
 #include "platform/headless/headless_frontend.h"
+#include "ui/console.h"
 #include "ui/game_start.h"
+#include "ui/inventory_screen.h"
 #include "ui/main_form.h"
 #include "ui/main_window.h"
 #include "ui/start_form.h"
@@ -117,8 +119,9 @@ struct ProgramRun {
 struct Temper {
   // Keys pressed on the map before the game is ended.
   int keys = 200;
-  // Keys left out: the bindings of windows that are not part of the game
-  // yet (each prints a line now and would open its window later).
+  // Bindings never pressed on the map.  By default the item windows and the
+  // cast menu, whose potions, scrolls and spells would end a long game too
+  // soon; the corpus plays them all.
   std::vector<std::string> leftOut = {"Equip", "Read", "Drink", "Dip", "Eat", "Zap", "Cast", "Drop"};
   // How the game ends once the keys are spent: 0 it simply stops, 1 the
   // Save key and yes, 2 the window's close and yes.
@@ -173,7 +176,6 @@ class SeededPlayer {
   }
 
   bool LeftOut(int code) {
-    if (code >= 48 && code <= 57) return g().core.Hotkeys[static_cast<std::size_t>(code - 48)] != 0;
     for (const std::string& name : t_.leftOut)
       if (g().settings.KeyBinding(name) == code) return true;
     return false;
@@ -256,7 +258,6 @@ class SeededPlayer {
 
   int MapKey() {
     using namespace corpus_keys;
-    Game& game = g();
     if (Chance(t_.seeking)) return Seek();
     const int r = Below(1000);
     if (r < 330) return Direction();
@@ -269,12 +270,7 @@ class SeededPlayer {
     if (r < 640) return Binding("Kick");
     if (r < 680) return Binding("Chat");
     if (r < 740) return Binding("Shoot");
-    if (r < 790) {
-      // More than one item opens the pack's window.
-      const MapCell& c = game.world.Cell(game.player.X, game.player.Y);
-      const bool many = c.Pile > 0 && game.piles.FloorPiles.CalcItems(c.Pile) > 1;
-      return many ? Binding("Search") : Binding("PickUp");
-    }
+    if (r < 790) return Binding("PickUp");  // more than one item opens the pile's window
     if (r < 820) return Binding("GoDown");
     if (r < 835) return kEsc;
     if (r < 870) {
@@ -291,7 +287,49 @@ class SeededPlayer {
       static const int kAnswers[] = {kY, kN, kSpace, kEnter};
       return OneOf(kAnswers);
     }
-    if (r < 950) return 48 + Below(10);
+    if (r < 945) {
+      // A hotkey: one that is bound, half the time there is one.
+      const auto& keys = g().core.Hotkeys;
+      std::vector<int> bound;
+      for (std::size_t d = 0; d < keys.size(); ++d)
+        if (keys[d] != 0) bound.push_back(48 + static_cast<int>(d));
+      if (!bound.empty() && Chance(50)) return bound[static_cast<std::size_t>(Below(static_cast<int>(bound.size())))];
+      return 48 + Below(10);
+    }
+    if (r < 990) {
+      // The item windows and the cast menu.
+      static const char* const kWindows[] = {"Equip", "Read", "Drink", "Dip", "Eat", "Zap", "Cast", "Drop", "Cast"};
+      return Binding(kWindows[Below(static_cast<int>(std::size(kWindows)))]);
+    }
+    return Stray();
+  }
+
+  // A key in the inventory window: rows, choices, marks, the filter, the
+  // view switch, Esc.
+  int InventoryKey() {
+    using namespace corpus_keys;
+    const int r = Below(100);
+    if (r < 25) return kEnter;
+    if (r < 37) return kEsc;
+    if (r < 52) return Binding("D");
+    if (r < 64) return Binding("U");
+    if (r < 74) return kSpace;
+    if (r < 79) return Binding("SelAll");
+    if (r < 85) return Binding("V");
+    if (r < 95) return 48 + Below(10) + (Chance(30) ? kShift : 0);
+    return Stray();
+  }
+
+  // A key in the cast menu: a letter casts (Shift+letter describes), a
+  // digit before a letter binds it, the arrows page, Esc closes.
+  int ConsoleKey() {
+    using namespace corpus_keys;
+    const int r = Below(100);
+    // The first rows are the ones a starting character has.
+    if (r < 40) return 65 + Below(3) + (Chance(10) ? kShift : 0);
+    if (r < 65) return 48 + Below(10);
+    if (r < 75) return Chance(50) ? Binding("U") : Binding("D");
+    if (r < 93) return kEsc;
     return Stray();
   }
 
@@ -323,8 +361,17 @@ class SeededPlayer {
     forms::TextBox* typed = game.ui.NumberInput;
     const bool typing = typed != nullptr && typed->Visible() && asked;
     const bool prompt = game.ui.ActiveWindow == kWindowPrompt;
-    if (between && !asked && !prompt) between();
+    const bool inventory = InvscreenVisible(game);
+    const bool console = !inventory && con::Visible(game);
+    const bool window = inventory || console;
+    if (between && !asked && !prompt && !window) between();
     if (left_ <= 0 && !asked && !prompt) {
+      // A window left open is closed first, so that the ending's keys
+      // reach the map.
+      if (window) {
+        Press(corpus_keys::kEsc);
+        return Again();
+      }
       if (!ended_) End();
       return;
     }
@@ -345,6 +392,10 @@ class SeededPlayer {
       Press(AnswerKey());
     } else if (prompt) {
       Press(PromptKey());
+    } else if (inventory) {
+      Press(InventoryKey());
+    } else if (console) {
+      Press(ConsoleKey());
     } else {
       int code = MapKey();
       for (int tries = 0; tries < 8 && LeftOut(code); ++tries) code = MapKey();
@@ -371,6 +422,7 @@ struct FixtureLook {
   bool confused = false;  // the player starts confused: refusals, staggers
   Integer health = 200;   // the player's health, to outlast a few fights
   bool nearLevelUp = false;  // the next points make level 3, which asks for an attribute
+  bool neverHungry = false;  // a long game would otherwise starve before its end
 };
 
 namespace fixture_detail {
@@ -509,6 +561,7 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
   g.player.HPMax(look.health);
   g.player.HP(look.health);
   if (look.confused) g.player.GetEffect(EffectId::EffConfused, 400);
+  if (look.neverHungry) g.player.HungerRate = 0.0f;
   if (look.nearLevelUp) {
     g.player.Level = 2;
     g.player.Expa = 1;
@@ -532,14 +585,20 @@ inline std::vector<int> RecordCodes(const std::vector<Byte>& channel) {
     const int code = channel[at++];
     codes.push_back(code);
     switch (code) {
-      case 1: case 5: case 14: case 16: case 17: at += 2; break;
-      case 13: case 19: at += 4; break;
+      case 1: case 5: case 7: case 14: case 16: case 17: case 25: at += 2; break;
+      case 28: at += 3; break;
+      case 10: case 13: case 19: case 23: at += 4; break;
       case 21: at += 1; break;
-      case 6:
+      case 6: case 9:
         if (at + 2 > channel.size()) return codes;
-        at += 2 + static_cast<std::size_t>(channel[at] | channel[at + 1] << 8);
+        at += 2 + static_cast<std::size_t>(channel[at] | channel[at + 1] << 8) + (code == 9 ? 12 : 0);
         break;
-      case 2: case 3: case 4: case 11: case 12: case 15: case 18: case 20: case 27: case 254: break;
+      case 22:
+        if (at + 8 > channel.size()) return codes;
+        at += 8 + 2 * static_cast<std::size_t>(channel[at + 6] | channel[at + 7] << 8);
+        break;
+      case 2: case 3: case 4: case 8: case 11: case 12: case 15: case 18: case 20: case 24: case 26: case 27: case 254:
+        break;
       default: return codes;
     }
   }
