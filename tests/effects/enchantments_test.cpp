@@ -242,6 +242,19 @@ TEST_F(Enchantments, EachHealOnThePlayerAndAMonster) {
   }
 }
 
+// The teleport of enough power jumps at once, to anywhere: on a level whose
+// border is open that is still never the packed 0's corner cell.
+TEST_F(Enchantments, AnImmediateTeleportGoesAnywhereButTheCorner) {
+  ASSERT_EQ(w.TerrainOf(w.Cell(0, 0)).Solidity, 0);
+  for (int i = 0; i < 4; ++i) g.rng.Script({0.0f});  // 5 x 4 - 56 + 16: no delay
+  Cast("Heal", 30, 56, p.X, p.Y, 1);
+  EXPECT_FALSE(p.X == 0 && p.Y == 0);
+  EXPECT_FALSE(p.X == 20 && p.Y == 15);
+  EXPECT_EQ(w.Cell(p.X, p.Y).Occupant, -1);
+  EXPECT_EQ(EventOf(g.core.GlobalEvents, "PutEffect", 13), nullptr);
+  EXPECT_TRUE(Charged(30));
+}
+
 // Nobody there: nothing charged and no time; the cure's line is said all
 // the same, and with the player's own ending.
 TEST_F(Enchantments, AHealAtNobodyChargesNothing) {
