@@ -241,7 +241,7 @@ void Summon(Game& g, Integer& X, Integer& Y) {
     g.world.LastMonster = 0;
     const Integer leader = GenMonsterGroup(g, static_cast<Byte>(at.X), static_cast<Byte>(at.Y), kind, kPlayerSide,
                                            static_cast<Byte>(std::clamp<long long>(group, 1, 255)));
-    if (leader > 0 && g.world.LastMonster == leader) {
+    if (leader > 0) {
       Monster& m = SlotOf(g, leader);
       m.Effect(kSummonTimer, lifetime, 0, 0);
       m.SetAI(AIOrder::Follow, AIOValue{Integer{-1}});

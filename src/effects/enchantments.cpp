@@ -37,7 +37,9 @@ struct Term {
 };
 constexpr Term Fixed(Integer v) { return {0, 1, v, 0, 0, 1, 0}; }
 constexpr Term Quot(Integer div, Integer add) { return {0, 1, add, 0, div, 1, 0}; }
-constexpr Term Steps(Integer span, Integer step, Integer base, Integer perP) { return {span, step, base, perP, 0, 1, 0}; }
+constexpr Term Steps(Integer span, Integer step, Integer base, Integer perP) {
+  return {span, step, base, perP, 0, 1, 0};
+}
 
 Integer Value(Game& g, const Term& t, Integer P) {
   long long v = Long{t.base} + Long{t.perP} * P;

@@ -41,7 +41,9 @@ std::vector<Integer> Allies(test::SpellWorld& t) {
 struct Witness {
   test::SpellWorld& t;
   static constexpr Integer kStart = 10000;
-  explicit Witness(test::SpellWorld& w) : t(w) { t.Put(kMonsterSlots, 38, 28, test::kFoe).Effect(kSummonTimer, kStart, 0, 0); }
+  explicit Witness(test::SpellWorld& w) : t(w) {
+    t.Put(kMonsterSlots, 38, 28, test::kFoe).Effect(kSummonTimer, kStart, 0, 0);
+  }
   Integer Elapsed() const { return static_cast<Integer>(kStart - t.Slot(kMonsterSlots).GetEffect(kSummonTimer)); }
 };
 
