@@ -179,6 +179,22 @@ TEST_F(Enchantments, TheElementProtectionAsksForItsElement) {
   EXPECT_EQ(Costs(), test::CostList({1150}));
 }
 
+// A recorded game keeps the element answer as typed, so that a replay asks
+// the same question and gets the same element.
+TEST_F(Enchantments, TheElementAnswerIsRecordedAsTyped) {
+  g.core.DemoMode = 1;
+  fe.PushKey(kSpace);
+  fe.PushType(" 4");
+  fe.PushKey(kEnter);
+  Cast("Buff", 56, kPower, p.X, p.Y, 1);
+  const std::vector<Byte>& rec = g.core.DemoChannel;
+  ASSERT_GE(rec.size(), 5u);
+  EXPECT_EQ(std::vector<Byte>(rec.end() - 5, rec.end()), (std::vector<Byte>{6, 2, 0, ' ', '4'}));
+  const TimedEvent* e = EventOf(g.core.GlobalEvents, "PutEffect", 40);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Arg3, 8);
+}
+
 // ---- Heal -------------------------------------------------------------------
 
 // Each healing row on the player and on a monster, with its dice scripted.
