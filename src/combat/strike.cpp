@@ -173,8 +173,14 @@ void Destroyer::StrikeOne(Integer i, Long Fl, Byte slot) {
         raiseMiss(MissCode::kEvaded);
         return;
       }
-      c.StrikeConnected = 1;
     }
+    // The player is never a summoned creature: an attack only those can
+    // feel (the banishing sweep) passes the player by.
+    if (HasFlags(wf, WeaponFlags::kOnlySummoned)) {
+      raiseMiss(MissCode::kImmune);
+      return;
+    }
+    c.StrikeConnected = 1;
     if (savedWhole(p.Atr(s->SaveAtr, 1))) {
       raiseMiss(MissCode::kSaved);
       return;

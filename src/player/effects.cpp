@@ -267,7 +267,9 @@ void EffectRules::Teleport(Integer Ef, Integer Pow, Integer Arg) {
     // A square with no free cell (a corridor, a map edge) sends the player
     // anywhere instead.
     if (!to) to = RandomCell(g_, kTeleportCell);
-  } else if (CellFits(g_, x, y, kTeleportCell)) {
+  } else if (Arg != 0 && CellFits(g_, x, y, kTeleportCell)) {
+    // A packed 0 is "anywhere", never the corner cell (0, 0) of a level
+    // whose border is open.
     to = Point{x, y};
   } else {
     to = RandomCell(g_, kTeleportCell);

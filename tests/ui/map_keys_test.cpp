@@ -294,7 +294,7 @@ TEST_F(MapKeysTest, AHotkeyWithAnAbilityUsesIt) {
   // A known ability whose member is still to come: the use is recorded and
   // the driver says so; a digit without an ability does nothing.
   Ability& a = g.records.AbilityTable[12];
-  a.Handler = "Heal        ";
+  a.Handler = "Blink       ";
   a.State = 2;
   g.core.Hotkeys[3] = 12;
   Key(51);

@@ -64,7 +64,7 @@ struct AbilityWorld : test::MapWorld {
     Set(kAimed, "Луч", 4, "CrazyRay", 2, 1, 0, 0);
     Set(kItemSpell, "Подзарядка", 4, "Recharge", 3, 1, 0, 0);
     Set(kEmpty, "Пустое место", 0, "zzz", 0, 0, 0, 0);
-    Set(kUnbuilt, "Исцеление", 4, "Heal", 0, 1, 0, 0);
+    Set(kUnbuilt, "Скачок", 4, "Blink", 0, 1, 0, 0);
     for (const char* m : {"ShieldStrike", "Tame", "PlayBall", "Buff", "CrazyRay", "Recharge"}) {
       g.effects.Abilities.Register(m, [this, name = std::string(m)](Integer& x, Integer& y) {
         calls.push_back(name + " " + std::to_string(x) + "," + std::to_string(y));
