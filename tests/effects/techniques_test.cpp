@@ -683,5 +683,30 @@ TEST(TameTest, OfTwoOnTheCellTheFirstIsTamed) {
   EXPECT_EQ(t.Slot(4).Fraction, test::kBystander);
 }
 
+// ---- Costs ---------------------------------------------------------------------------------------
+
+TEST(TechniqueCostTest, AStrongOrSkilledUserStillSpendsTime) {
+  const struct {
+    const char* name;
+    Integer ability;
+    Integer x;
+    std::vector<std::string> costs;
+  } cases[] = {
+      {"a bash at shield skill 45", 1, 21, CostList({1})},
+      {"a sweep at strength 280", 5, 20, CostList({1750, 1})},
+      {"a two-handed sweep at strength 280", 7, 21, CostList({1})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TechniqueWorld t;
+    t.g.records.SkillTable[13].Level = 45.0f;
+    t.SetAtr(kAtrST, 280);
+    ASSERT_EQ(t.p.Atr(kAtrST, kAtrTotal), 280);
+    t.Fresh();
+    t.Use(c.ability, c.x, 15);
+    EXPECT_EQ(t.Costs(), c.costs);
+  }
+}
+
 }  // namespace
 }  // namespace mv
