@@ -494,6 +494,24 @@ TEST(PodvipodvertTest, AFoeThatCannotStepOrTwoOnTheCellLeaveThePlayerWhereItWas)
   }
 }
 
+TEST(PodvipodvertTest, TheFoesStepOntoThePlayersCellDrawsNoThrust) {
+  // A spear and the thrust talent strike whoever steps next to the player;
+  // the player is off the map while the foe steps onto its cell.
+  TechniqueWorld t;
+  ItemKind& spear = t.g.items.ItemKindTable[kSwordKind];
+  spear.Skill = 6;
+  spear.TechniqueValue = 100;
+  t.p.SetEquip(kEquipRightHand, t.Item(kSwordKind));
+  t.p.Weapon.CW = kWeaponRightHand;
+  t.p.Weapon.ToHitNat(30000);
+  t.g.records.TalentTable[2].Learned = 1;
+  t.Foe(2, 21, 15);
+  t.Wall(22, 15);
+  t.Use(6, 21, 15);
+  EXPECT_EQ((Point{t.p.X, t.p.Y}), (Point{21, 15}));
+  EXPECT_EQ(t.Struck(), (std::vector<std::string>{"slot0:2", "slot0:2"}));
+}
+
 // ---- The aimed shot ------------------------------------------------------------------------
 
 struct HeadShotTest : ::testing::Test, TechniqueWorld {
