@@ -494,6 +494,18 @@ TEST(PodvipodvertTest, AFoeThatCannotStepOrTwoOnTheCellLeaveThePlayerWhereItWas)
   }
 }
 
+TEST(PodvipodvertTest, InTheExchangeAMountCarriesItsRiderOntoThePlayersCell) {
+  TechniqueWorld t;
+  t.Rider(3, 4, 21, 15);
+  t.Wall(22, 15);
+  t.Use(6, 21, 15);
+  EXPECT_EQ((Point{t.p.X, t.p.Y}), (Point{21, 15}));
+  EXPECT_EQ(t.Occupant(21, 15), -1);
+  EXPECT_EQ(t.Occupant(20, 15), 3);
+  EXPECT_EQ((Point{t.Slot(3).X, t.Slot(3).Y}), (Point{20, 15}));
+  EXPECT_EQ((Point{t.Slot(4).X, t.Slot(4).Y}), (Point{20, 15}));
+}
+
 TEST(PodvipodvertTest, TheFoesStepOntoThePlayersCellDrawsNoThrust) {
   // A spear and the thrust talent strike whoever steps next to the player;
   // the player is off the map while the foe steps onto its cell.
