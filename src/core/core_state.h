@@ -158,6 +158,12 @@ struct CoreState {
   // Item truths (the identify-type scrolls): how many further items the scroll
   // being read may still treat; -1 until its chooser fixes the number.
   Integer UsesLeft = -1;
+
+  // ---- The aimed shot ----
+  // Not 0 while the aimed-shot technique fires through the target prompt:
+  // the ability's own records already replay that shot, so the prompt
+  // writes no shot record of its own for it.
+  Byte ShotUnrecorded = 0;
 };
 
 // A name as the 50-character fields hold it: cut or padded with blanks.

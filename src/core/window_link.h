@@ -55,6 +55,12 @@ class WindowLink {
   virtual bool ShowBookPage(Integer /*ItemP*/) { return false; }
   // Every game start lays the console out for the ability list.
   virtual void LayOutAbilityConsole() {}
+
+  // ---- The direction and target prompt ----
+  // A key (combined code and modifier mask) handed to the prompt's key
+  // handler as if pressed there, a replay's included: the aimed shot
+  // confirms its target with Enter this way.
+  virtual void PromptKey(Integer /*KeyCode*/, Integer /*Shift*/) {}
 };
 
 }  // namespace mv

@@ -216,7 +216,7 @@ void ConfirmTarget(Game& g, Integer mask) {
 void ConfirmShot(Game& g, Integer mask) {
   CoreState& c = g.core;
   PlayerData& p = g.player;
-  RecordTarget(g, kRecordShot, mask);
+  if (c.ShotUnrecorded == 0) RecordTarget(g, kRecordShot, mask);
   g.ui.ActiveWindow = kWindowMap;
   ClearCursorMark(g);
   if (g.ui.Field != nullptr) g.ui.Field->Focus();

@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "ui/console.h"
 #include "ui/inventory_screen.h"
+#include "ui/prompt.h"
 #include "ui/status_panel.h"
 #include "ui/typed_answers.h"
 #include "ui/view.h"
@@ -44,6 +45,14 @@ class MainWindowLink final : public WindowLink {
     return true;
   }
   void LayOutAbilityConsole() override { con::LayOutAbilities(g_); }
+  // ---- prompt ----
+  void PromptKey(Integer KeyCode, Integer Shift) override {
+    // Taken in a replay as well, which ignores the keys it does not feed.
+    const Integer synthetic = g_.core.SyntheticKey;
+    g_.core.SyntheticKey = -1;
+    direceiver_KeyDown(g_, KeyCode, Shift);
+    g_.core.SyntheticKey = synthetic;
+  }
 
  private:
   Game& g_;

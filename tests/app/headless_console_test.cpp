@@ -68,7 +68,8 @@ TEST_F(HeadlessConsole, TheCastMenuShowsItsRowsUntilEscTakesItAway) {
   r = Play("590\n49\n65\n27\n49\n");
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_EQ(r.out.find("Console "), std::string::npos) << r.out;
-  EXPECT_NE(r.Line("Messages:").find("в следующей версии."), std::string::npos) << r.out;
+  // The bound shield bash asks for its direction.
+  EXPECT_NE(r.Line("Messages:").find("В каком направлении?"), std::string::npos) << r.out;
 }
 
 TEST_F(HeadlessConsole, ARecordedCloseIsWatchedToTheSameGame) {
