@@ -168,6 +168,7 @@ TEST(QuestSpeechTest, EverySpeechIsQuotedWhereSpokenShortAndWaitsBetweenItsLines
       {"chief again", speech::kChiefThanksAgain, 3}, {"hunter request", speech::kHunterRequest, 10},
       {"hunter thanks", speech::kHunterThanks, 5},  {"landowner task", speech::kLandownerTask, 9},
       {"landowner pays", speech::kLandownerPays, 2},
+      {"hunter joins", speech::kHunterJoins, 1},
   };
   // Lines that are narration, not speech.
   const std::vector<std::string> narration = {
@@ -538,6 +539,41 @@ TEST_F(QuestTalkTest, TheLandownersMoneyThePackRefusesLiesAtThePlayersFeet) {
   const std::multimap<Integer, Long> floor = Floor();
   ASSERT_EQ(floor.count(kMoney), 1u);
   EXPECT_EQ(floor.find(kMoney)->second, 2500);
+}
+
+TEST_F(QuestTalkTest, ARandomRewardThatFindsNoKindIsSkipped) {
+  // No kind may be drawn: the hunter's random item is left out, his money is not.
+  for (ItemKind& k : g.items.ItemKindTable) k.Frequency = 0;
+  PutUnique(kHunter, kVillage);
+  g.core.QuestState[3] = 1;
+  g.core.QuestState[4] = 15;
+  Pages(Waits(speech::kHunterThanks));
+  Talk();
+  EXPECT_EQ(Floor(), (std::multimap<Integer, Long>{{kMoney, 200}}));
+  EXPECT_EQ(g.core.QuestState[3], 100);
+  EXPECT_EQ(fe.PendingEvents(), 0u);
+}
+
+TEST_F(QuestTalkTest, QuestWordsOutsideTheirChainsSayNothingAndChangeNothing) {
+  const struct {
+    Integer unique;
+    std::size_t word;
+    Integer value;
+  } cases[] = {
+      {kChief, 8, 7}, {kChief, 8, -1}, {kHunter, 3, 42}, {kHunter, 3, -5}, {kLandowner, 11, 50}, {kLandowner, 11, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unique << ": " << c.value);
+    PutUnique(c.unique, kVillage);
+    g.core.QuestState.fill(0);
+    g.core.QuestState[c.word] = c.value;
+    Messages();
+    Talk();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(g.core.QuestState[c.word], c.value);
+    EXPECT_TRUE(Floor().empty());
+    EXPECT_EQ(fe.PendingEvents(), 0u);
+  }
 }
 
 // ---- The traveller ----
