@@ -93,6 +93,7 @@ void RunAllChecks(Validator& v) {
   CheckLevelsNumbers(v);
   CheckRegionsNumbers(v);
   CheckMagInfo(v);
+  CheckQuests(v);
 }
 
 }  // namespace mv::validate

@@ -64,6 +64,12 @@ void CheckRegionsNumbers(Validator& v);
 // the message field to show it without paging.
 void CheckMagInfo(Validator& v);
 
+// The quests (quest_checks.cpp): the journal's ten sections of Texts.dat
+// (a title without a comma, 2 to 5 lines of at most 120 characters, "#"),
+// the item kinds the quest givers hand out, and the affixes of the goblin
+// chief's weapon.
+void CheckQuests(Validator& v);
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 
