@@ -93,6 +93,7 @@ void RunAllChecks(Validator& v) {
   CheckLevelsNumbers(v);
   CheckRegionsNumbers(v);
   CheckMagInfo(v);
+  CheckSkillInfo(v);
 }
 
 }  // namespace mv::validate
