@@ -94,6 +94,7 @@ void RunAllChecks(Validator& v) {
   CheckRegionsNumbers(v);
   CheckMagInfo(v);
   CheckQuests(v);
+  CheckSkillInfo(v);
 }
 
 }  // namespace mv::validate

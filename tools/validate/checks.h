@@ -70,6 +70,12 @@ void CheckMagInfo(Validator& v);
 // chief's weapon.
 void CheckQuests(Validator& v);
 
+// SkillInfo.dat (skillinfo_checks.cpp): a description for the name of every
+// skill and talent of Texts.dat and for nothing else, each ended by "#", of
+// 2 to 8 lines of at most 44 shown characters, with colour codes only.  A
+// name given a second section is CheckDuplicateSections' to report.
+void CheckSkillInfo(Validator& v);
+
 // All of the above, in order.
 void RunAllChecks(Validator& v);
 
