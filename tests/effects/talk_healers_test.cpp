@@ -436,3 +436,23 @@ TEST(HealerSpeeches, EachSpeechHasItsLinesQuotedWithTheirFlags) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+struct EmptySlotTest : test::TalkersTest {};
+
+TEST_F(EmptySlotTest, ATalkToASlotThatHoldsNobodySaysNothingAndChangesNothing) {
+  for (const char* name : {"Starosta", "Lekar", "Priest"}) {
+    for (Integer z : {Integer{0}, Integer{5}, Integer{-3}, Integer{200}}) {
+      SCOPED_TRACE(testing::Message() << name << " " << z);
+      Messages();
+      g.effects.Events.Call(name, z, 0, 0, 0);
+      EXPECT_TRUE(Messages().empty());
+      EXPECT_EQ(g.core.QuestState[10], 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mv
