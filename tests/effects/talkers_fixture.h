@@ -1,0 +1,164 @@
+#pragma once
+// The stage of the quest givers' talks: the game's own content on an open
+// stone level, the player at (30, 10), the speaker beside him, the message
+// log read back line by line, keys and typed answers scripted.  No talk
+// spends time: the clock's cost label must stay untouched throughout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/monster.h"
+#include "combat/monster_tables.h"
+#include "content/archive.h"
+#include "content/cell_kinds.h"
+#include "content/item_kinds.h"
+#include "core/game.h"
+#include "core/init_tables.h"
+#include "core/spawn.h"
+#include "effects/talk.h"
+#include "platform/text.h"
+#include "support/test_game.h"
+#include "world/encounters.h"
+#include "world/map.h"
+
+namespace mv::test {
+
+inline constexpr int kSpace = 32, kEnter = 13, kYes = 89, kNo = 78;
+inline constexpr Byte kVillage = 2;  // friendly to the player
+inline constexpr Byte kHostile = 3;
+inline constexpr Integer kAtX = 31, kAtY = 10;
+
+// The clock writes every action's cost on Label2.
+class CostLabel : public headless::Label {
+ public:
+  CostLabel() : headless::Label(forms::Rect{}) {}
+  void SetCaption(const std::string& text) override {
+    costs.push_back(text);
+    headless::Label::SetCaption(text);
+  }
+  std::vector<std::string> costs;
+};
+
+// One draw of b out of n: the middle of b's share.
+inline Single DrawOf(int b, int n) { return (static_cast<Single>(b) + 0.5f) / static_cast<Single>(n); }
+
+struct TalkersTest : ::testing::Test {
+  TestGame tg;
+  Game& g = tg.g();
+  headless::Frontend& fe = tg.fe;
+  WorldState& w = g.world;
+  PlayerData& p = g.player;
+  CostLabel clock;
+
+  void SetUp() override {
+    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
+    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(LoadMonsterTables(g));
+    ASSERT_TRUE(InitTables(g));
+    w.ResetGrid(60, 45, kTerrainStoneFloor);
+    for (MapCell& c : w.MapCells) c.Flags = 0;
+    RebuildMoveGrids(w);
+    p.X = 30;
+    p.Y = 10;
+    w.Cell(30, 10).Occupant = -1;
+    p.Pack.SetCapacity(kPackCapacity);
+    g.piles.FloorPiles.SetCapacity(kFloorCapacity);
+    g.ui.Label2 = &clock;
+  }
+  void TearDown() override { EXPECT_TRUE(clock.costs.empty()) << "a talk spent time"; }
+
+  Monster& Slot(Integer s) { return g.combat.MonsterSlots[static_cast<std::size_t>(s)]; }
+  Integer Put(Integer kind, Byte fraction, Integer x = kAtX, Integer y = kAtY) {
+    const Integer s = PlaceMonster(g, x, y, kind, fraction);
+    EXPECT_NE(s, 0);
+    Slot(s).Fraction = fraction;
+    return s;
+  }
+  Integer PutUnique(Integer unique, Byte fraction) {
+    const Integer s = CreateUnique(g, kAtX, kAtY, unique, fraction);
+    EXPECT_NE(s, 0);
+    Slot(s).Fraction = fraction;
+    return s;
+  }
+  void Talk() { TalkTo(g, kAtX, kAtY); }
+
+  // What the message log gained since the last call, a line an entry.
+  std::vector<std::string> Messages() {
+    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
+    std::vector<std::string> out;
+    for (std::size_t at = logged_; at < all.size();) {
+      const std::size_t e = all.find("\r\n", at);
+      out.push_back(all.substr(at, e - at));
+      at = e == std::string::npos ? all.size() : e + 2;
+    }
+    logged_ = all.size();
+    return out;
+  }
+  void Pages(int n) {
+    for (int i = 0; i < n; ++i) fe.PushKey(kSpace);
+  }
+  // The more-prompts a speech waits at.
+  void PagesOf(Speech s) {
+    for (const SpeechLine& l : s)
+      if ((l.flags & 2) != 0) Pages(1);
+  }
+  void Type(const std::string& text) {
+    fe.PushType(text);
+    fe.PushKey(kEnter);
+  }
+  std::vector<std::string> Keywords() {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < g.ui.ChatList->Count(); ++i) out.push_back(g.ui.ChatList->Item(i));
+    return out;
+  }
+  void EmptyPack() {
+    for (Integer s = 1; s <= p.Pack.Capacity(); ++s)
+      if (p.Pack.Slot(s).Kind != 0) p.Pack.Remove(g, s, -1);
+  }
+  // Every slot of the pack holding kind k.
+  std::vector<ItemRecord> PackOf(Integer k) {
+    std::vector<ItemRecord> out;
+    for (Integer s = 1; s <= p.Pack.Capacity(); ++s)
+      if (p.Pack.Slot(s).Kind == k) out.push_back(p.Pack.Slot(s));
+    return out;
+  }
+  // The floor pile under the player, in its order.
+  std::vector<ItemRecord> Floor() {
+    std::vector<ItemRecord> out;
+    const PileClass& f = g.piles.FloorPiles;
+    Integer i = w.Cell(p.X, p.Y).Pile;
+    for (int n = 0; n < f.Capacity() && i > 0 && f.Slot(i).Kind != 0; ++n, i = f.NextLink(i)) out.push_back(f.Slot(i));
+    return out;
+  }
+  void ClearFloor() {
+    g.piles.FloorPiles.SetCapacity(kFloorCapacity);
+    w.Cell(p.X, p.Y).Pile = 0;
+  }
+  // The lines of the speeches, in order, as the log shows them.
+  static std::vector<std::string> Lines(std::initializer_list<Speech> speeches) {
+    std::vector<std::string> out;
+    for (Speech s : speeches)
+      for (const SpeechLine& l : s) out.emplace_back(l.text);
+    return out;
+  }
+
+ private:
+  std::size_t logged_ = 0;
+};
+
+// Every line of a speech carries its own quote marks (narration none), the
+// lines wait at the more-prompt but the last, and none is longer than 200.
+inline void ExpectSpeech(Speech s, std::size_t lines, bool lastWaits = false) {
+  EXPECT_EQ(s.size(), lines);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::string_view t = s[i].text;
+    SCOPED_TRACE(std::string(t));
+    EXPECT_LE(text::Length(t), 200u);
+    EXPECT_EQ(s[i].flags, i + 1 < s.size() || lastWaits ? 2 : 0);
+    EXPECT_TRUE(t.size() >= 2 && t.front() == '"' && t.back() == '"');
+    EXPECT_EQ(t.find('"', 1), t.size() - 1) << "one quoted line";
+  }
+}
+
+}  // namespace mv::test
