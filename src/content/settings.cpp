@@ -261,8 +261,8 @@ void LoadOrCreateSettings(Game& g) {
   LoadSettings(g);
 }
 
-void SaveSettings(Game& g) {
-  (void)IniWriteAll(g.folder, kSettingsFile, ControlsAndGeneral(g.settings), kSectionOrder);
+bool SaveSettings(Game& g) {
+  return IniWriteAll(g.folder, kSettingsFile, ControlsAndGeneral(g.settings), kSectionOrder);
 }
 
 void SaveCharacterSettings(Game& g) {

@@ -117,8 +117,9 @@ void WriteDefaultSettings(Game& g);
 void LoadSettings(Game& g);
 // Start-up: writes the defaults when there is no settings file, then loads.
 void LoadOrCreateSettings(Game& g);
-// "Controls" and "General" from memory (the settings dialog's OK).
-void SaveSettings(Game& g);
+// "Controls" and "General" from memory (the settings dialog's OK); false
+// when the file could not be written (memory holds the values all the same).
+bool SaveSettings(Game& g);
 // "Character" from memory (a new game started), in one atomic write.
 void SaveCharacterSettings(Game& g);
 

@@ -53,6 +53,19 @@ class Label : public Control {
   virtual void SetFont(const std::string& name, int points) = 0;
   virtual void SetRightAligned(bool on) = 0;
   virtual bool RightAligned() const = 0;
+  // The user clicked the label (a button pressed and let go over it, the
+  // left one).  A label takes no focus and no keys for it.  Not while the
+  // label is hidden or its form disabled.
+  virtual void OnClick(std::function<void()> h) = 0;
+};
+
+// A captioned frame drawn around other controls of its form.  It only
+// shows: it takes no clicks, focus or keys, and what lies inside it stays
+// usable.
+class Frame : public Control {
+ public:
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() const = 0;
 };
 
 // A rich-text box.  Text is appended at the end with the current selection
@@ -245,6 +258,9 @@ class Form {
   virtual Button& AddButton(Rect r) = 0;
   // A panel above every control made before it (the table console).
   virtual Panel& AddPanel(Rect r) = 0;
+  // A frame with its caption on its top edge, under the controls made
+  // after it.
+  virtual Frame& AddFrame(Rect r, const std::string& caption) = 0;
   // Enter pressed anywhere on the form presses this button (null: none),
   // while it is enabled and shown; the form's key handlers do not see it.
   virtual void SetDefaultButton(Button* b) = 0;
@@ -261,7 +277,9 @@ class Form {
   // The user asks to close the window.  The handler returns true to let it close.
   virtual void OnCloseRequest(std::function<bool()> h) = 0;
   // The form becomes the active window: shown when it was not the active
-  // one, or chosen again by the user.
+  // one, or chosen again by the user coming from another of our windows.
+  // Never when one of our own message boxes closes and hands the form its
+  // activity back: a dialog that reloads itself here keeps its edits.
   virtual void OnActivate(std::function<void()> h) = 0;
   // A secondary window of owner: kept above it.
   virtual void SetOwner(Form& owner) = 0;

@@ -9,6 +9,7 @@
 #include "ui/game_start.h"
 #include "ui/map_keys.h"
 #include "ui/prompt.h"
+#include "ui/settings_dialog.h"
 #include "ui/view.h"
 
 #ifndef MORVOLT_VERSION
@@ -43,12 +44,6 @@ void AddMenus(Game& g, forms::Form& f) {
   ui.Hiscorebtn = &game.AddEntry("Таблица рекордов", [&g] { HiscoreClick(g); });
   forms::Menu& help = f.AddMenu("Справка");
   ui.mAbout = &help.AddEntry("О программе", [&g] { AboutClick(g); });
-}
-
-// Said plainly for an entry whose window is not in this version yet.
-void NotYet(Game& g, const std::string& what, const std::string& title) {
-  g.frontend.MessageBox(what + " появится в следующей версии.", title, forms::BoxButtons::Ok,
-                        forms::BoxIcon::Info);
 }
 
 }  // namespace
@@ -160,7 +155,7 @@ void NewGameClick(Game& g) {
   ShowStartForm(g);
 }
 
-void ConfigClick(Game& g) { NotYet(g, "Окно настроек", "Настройки"); }
+void ConfigClick(Game& g) { ShowConfig(g); }
 
 void HiscoreClick(Game& g) { con::OpenHighScores(g); }
 

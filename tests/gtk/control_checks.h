@@ -365,6 +365,106 @@ inline void CheckPanel(forms::Frontend& fe, const Settle& settle) {
   EXPECT_EQ(outside.Bounds().top, 160);
 }
 
+// What the user does that only each front end's own test can do.
+struct UserActs {
+  // The user clicks the label; what the front end says it did.
+  std::function<void(forms::Label&)> clickLabel;
+  // The next message box is answered as soon as it is up.
+  std::function<void()> answerNextBox;
+  // The form is the active window again, as the window system makes it
+  // after one of our message boxes closed, or as the user chooses it.
+  std::function<void(forms::Form&)> backFromBox;
+  std::function<void(forms::Form&)> chooseAgain;
+};
+
+// A label's click reaches its handler while the label is shown and its form
+// enabled; the frame only shows its caption around the controls in it.
+inline void CheckLabelClickAndFrame(forms::Frontend& fe, const Settle& settle, const UserActs& user) {
+  auto form = fe.CreateForm({10, 10, 300, 200});
+  form->SetCaption("щелчки");
+  forms::Frame& frame = form->AddFrame({5, 5, 280, 150}, "Управление");
+  forms::Label& pick = form->AddLabel({20, 30, 120, 24});
+  forms::Label& plain = form->AddLabel({20, 60, 120, 24});
+  forms::PictureBox& keys = form->AddPictureBox({0, 0, 1, 1});
+  pick.SetCaption("Поднять вещь");
+  plain.SetCaption("Бросить на пол");
+  pick.SetBackColor({128, 128, 0});
+  std::vector<std::string> log;
+  pick.OnClick([&] {
+    log.push_back("pick");
+    keys.Focus();
+  });
+  form->Show();
+  settle();
+  EXPECT_EQ(frame.Caption(), "Управление");
+  frame.SetCaption("Клавиши");
+  frame.SetBounds({4, 4, 290, 160});
+  settle();
+  EXPECT_EQ(frame.Caption(), "Клавиши");
+  EXPECT_EQ(frame.Bounds().width, 290);
+  EXPECT_TRUE(frame.Visible());
+
+  user.clickLabel(pick);
+  settle();
+  // A handler may give the focus to another control; the label takes none.
+  EXPECT_TRUE(keys.HasFocus());
+  user.clickLabel(plain);  // no handler: nothing
+  pick.SetVisible(false);
+  settle();
+  user.clickLabel(pick);
+  pick.SetVisible(true);
+  form->SetEnabled(false);
+  settle();
+  user.clickLabel(pick);
+  form->SetEnabled(true);
+  settle();
+  user.clickLabel(pick);
+  settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"pick", "pick"}));
+  form->Hide();
+  settle();
+}
+
+// A form's activation: its showing, and the user coming back to it from
+// another of our windows; never the return from our own message box, nor a
+// showing while it already is the active one.
+inline void CheckActivationRule(forms::Frontend& fe, const Settle& settle, const UserActs& user) {
+  auto main = fe.CreateForm({10, 10, 300, 200});
+  auto dialog = fe.CreateForm({60, 60, 200, 120});
+  main->SetCaption("главное");
+  dialog->SetCaption("настройки");
+  dialog->SetOwner(*main);
+  int activations = 0;
+  dialog->OnActivate([&] { ++activations; });
+  main->Show();
+  settle();
+  dialog->Show();
+  settle();
+  EXPECT_EQ(activations, 1);
+  dialog->Show();
+  settle();
+  EXPECT_EQ(activations, 1);
+
+  user.answerNextBox();
+  EXPECT_EQ(fe.MessageBox("Эту кнопку нельзя переназначить!", "Настройки"), forms::BoxAnswer::Ok);
+  settle();
+  user.backFromBox(*dialog);
+  EXPECT_EQ(activations, 1);
+
+  main->Show();
+  settle();
+  user.chooseAgain(*dialog);
+  EXPECT_EQ(activations, 2);
+  dialog->Hide();
+  settle();
+  dialog->Show();
+  settle();
+  EXPECT_EQ(activations, 3);
+  dialog->Hide();
+  main->Hide();
+  settle();
+}
+
 // Every check, for a test file to run under its own suite name.
 #define MV_CONTROL_CHECKS(Suite, FrontendExpr, SettleExpr)                               \
   TEST(Suite, FormAndLabel) { formcheck::CheckFormAndLabel(FrontendExpr, SettleExpr); }   \

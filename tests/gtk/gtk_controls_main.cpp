@@ -40,6 +40,79 @@ TEST_GTK(Timer, CheckTimer)
 TEST_GTK(LabelFontAndActivation, CheckLabelFontAndActivation)
 TEST_GTK(Panel, CheckPanel)
 
+// The event box around the label with this caption, in window w.
+Gtk::Widget* LabelBox(Gtk::Widget& w, const std::string& caption) {
+  if (auto* box = dynamic_cast<Gtk::EventBox*>(&w)) {
+    if (auto* l = dynamic_cast<Gtk::Label*>(box->get_child()); l != nullptr && l->get_text() == caption)
+      return box;
+  }
+  if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+    for (Gtk::Widget* child : c->get_children())
+      if (Gtk::Widget* found = LabelBox(*child, caption)) return found;
+  }
+  return nullptr;
+}
+
+// A left click on the label: pressed and let go inside it.
+void ClickLabel(forms::Label& l) {
+  const std::string caption = l.Caption();
+  for (Gtk::Window* w : Gtk::Window::list_toplevels()) {
+    Gtk::Widget* box = LabelBox(*w, caption);
+    if (box == nullptr) continue;
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* e = gdk_event_new(type);
+      e->button.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
+      e->button.send_event = TRUE;
+      e->button.time = GDK_CURRENT_TIME;
+      e->button.button = 1;
+      e->button.x = 3;
+      e->button.y = 3;
+      gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+      gtk_widget_event(box->gobj(), e);
+      gdk_event_free(e);
+    }
+    return;
+  }
+  ADD_FAILURE() << "no label " << caption;
+}
+
+// Makes the window whose title is the form's the active one, as the window
+// system does, and waits (a bounded while) for GTK to hear of it.
+void MakeActive(forms::Form& f) {
+  Gtk::Window* w = nullptr;
+  for (Gtk::Window* t : Gtk::Window::list_toplevels())
+    if (t->get_visible() && t->get_title() == f.Caption()) w = t;
+  ASSERT_NE(w, nullptr);
+  w->present();
+  for (int i = 0; i < 300 && !w->is_active(); ++i) {
+    Settle();
+    g_usleep(10000);
+  }
+  Settle();
+  EXPECT_TRUE(w->is_active()) << f.Caption();
+}
+
+formcheck::UserActs GtkUser() {
+  formcheck::UserActs u;
+  u.clickLabel = ClickLabel;
+  // The box answers itself from inside its own wait.
+  u.answerNextBox = [] {
+    Glib::signal_timeout().connect_once(
+        [] {
+          for (Gtk::Window* w : Gtk::Window::list_toplevels())
+            if (auto* d = dynamic_cast<Gtk::Dialog*>(w); d != nullptr && d->get_visible())
+              d->response(Gtk::RESPONSE_OK);
+        },
+        50);
+  };
+  u.backFromBox = MakeActive;
+  u.chooseAgain = MakeActive;
+  return u;
+}
+
+TEST_F(GtkControls, LabelClickAndFrame) { formcheck::CheckLabelClickAndFrame(Fe(), Settle, GtkUser()); }
+TEST_F(GtkControls, ActivationRule) { formcheck::CheckActivationRule(Fe(), Settle, GtkUser()); }
+
 // The user closes the window while a nested wait runs: the wait unwinds
 // first, and only then is the close handler asked, from the main loop.
 TEST_F(GtkControls, ACloseDuringAWaitIsAskedAboutAfterTheWaitUnwinds) {

@@ -14,6 +14,20 @@ headless::Frontend& Fresh() {
 
 MV_CONTROL_CHECKS(HeadlessControls, Fresh(), [] {})
 
+// The user's acts on the headless forms: message boxes answer at once and
+// never touch the forms' activity.
+formcheck::UserActs HeadlessUser() {
+  formcheck::UserActs u;
+  u.clickLabel = [](forms::Label& l) { static_cast<headless::Label&>(l).Click(); };
+  u.answerNextBox = [] {};
+  u.backFromBox = [](forms::Form&) {};
+  u.chooseAgain = [](forms::Form& f) { static_cast<headless::Form&>(f).Activate(); };
+  return u;
+}
+
+TEST(HeadlessControls, LabelClickAndFrame) { formcheck::CheckLabelClickAndFrame(Fresh(), [] {}, HeadlessUser()); }
+TEST(HeadlessControls, ActivationRule) { formcheck::CheckActivationRule(Fresh(), [] {}, HeadlessUser()); }
+
 // Headless only: what a user does, through the script.
 TEST(HeadlessControls, UserActionsReachTheirHandlers) {
   headless::Frontend fe;

@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "platform/surface.h"
 #include "support/test_game.h"
+#include "ui/settings_dialog.h"
 
 namespace mv {
 namespace {
@@ -70,7 +71,6 @@ TEST_F(MainWindowTest, MenuEntriesWhoseWindowsAreMissingSaySoPlainly) {
     const char* title;
     const char* says;
   } cases[] = {
-      {"Игра", "Настройки", "Настройки", "появится в следующей версии"},
       {"Справка", "О программе", "О программе", "Морвольт "},
   };
   for (const auto& c : cases) {
@@ -88,6 +88,23 @@ TEST_F(MainWindowTest, MenuEntriesWhoseWindowsAreMissingSaySoPlainly) {
   fe.PushMenu("Игра", "Новая игра");
   while (fe.PendingEvents() > 0) fe.PumpEvents();
   EXPECT_EQ(fe.Boxes().size(), before);
+}
+
+// "Настройки" shows the settings dialog beside the map, not modal: the main
+// window still takes its menus, and choosing it again keeps the one dialog.
+TEST_F(MainWindowTest, TheSettingsEntryShowsTheDialogNotModal) {
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    fe.PushMenu("Игра", "Настройки");
+    fe.PushAction([this] { g.ui.Main->Show(); });
+    while (fe.PendingEvents() > 0) fe.PumpEvents();
+    ASSERT_TRUE(g.ui.Config);
+    EXPECT_TRUE(g.ui.Config->Form->Visible());
+    EXPECT_EQ(g.ui.Config->Form->Caption(), "Настройки");
+    EXPECT_EQ(static_cast<headless::Form&>(*g.ui.Config->Form).Owner(), g.ui.Main.get());
+    EXPECT_TRUE(g.ui.Main->Enabled());
+    EXPECT_TRUE(fe.Boxes().empty());
+  }
 }
 
 TEST_F(MainWindowTest, TheTitlePictureStaysUntilAGameRunsThenRepaintsDrawTheView) {

@@ -74,6 +74,7 @@ class FormImpl : public forms::Form {
   forms::CheckBox& AddCheckBox(forms::Rect r) override;
   forms::Button& AddButton(forms::Rect r) override;
   forms::Panel& AddPanel(forms::Rect r) override;
+  forms::Frame& AddFrame(forms::Rect r, const std::string& caption) override;
   void SetDefaultButton(forms::Button* b) override;
   forms::Menu& AddMenu(const std::string& title) override;
   void Focus() override { window_.unset_focus(); }
@@ -170,7 +171,15 @@ class FrontendImpl : public Frontend {
       close_unwinding_ = true;
     }
   }
+  // Notes that f is the active one of our forms; true when another one was
+  // (or none), which makes this an activation.
+  bool TakeActivation(FormImpl* f) {
+    if (activated_ == f) return false;
+    activated_ = f;
+    return true;
+  }
   void FormGone(FormImpl* f) {
+    if (activated_ == f) activated_ = nullptr;
     if (pending_close_ == f) pending_close_ = nullptr;
     std::erase(shown_, f);
   }
@@ -191,6 +200,7 @@ class FrontendImpl : public Frontend {
   bool close_unwinding_ = false;
   int depth_ = 0;
   FormImpl* pending_close_ = nullptr;
+  FormImpl* activated_ = nullptr;  // the last of our forms to become active
   std::vector<FormImpl*> shown_;
 };
 
@@ -220,6 +230,23 @@ class LabelImpl : public forms::Label {
     box_.add(label_);
     label_.show();
     box_.set_visible_window(false);
+    // A click is the left button pressed and let go over the label; the
+    // event box takes the buttons even without a window of its own to draw.
+    box_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    box_.signal_button_press_event().connect([this](GdkEventButton* e) {
+      if (e == nullptr || e->button != 1 || !on_click_ || !box_.is_sensitive()) return false;
+      pressed_ = true;
+      return true;
+    });
+    box_.signal_button_release_event().connect([this](GdkEventButton* e) {
+      if (e == nullptr || e->button != 1 || !pressed_) return false;
+      pressed_ = false;
+      const Gtk::Allocation a = box_.get_allocation();
+      const bool inside = e->x >= 0 && e->y >= 0 && e->x < a.get_width() && e->y < a.get_height();
+      // A disabled form's controls are insensitive and take no clicks.
+      if (inside && visible_ && box_.is_sensitive() && on_click_) on_click_();
+      return true;
+    });
     if (clip) {
       // A scrolled window that never scrolls: it keeps the size it is given
       // whatever its child asks for, and shows the child's top-left part.
@@ -282,6 +309,7 @@ class LabelImpl : public forms::Label {
     label_.set_justify(on ? Gtk::JUSTIFY_RIGHT : Gtk::JUSTIFY_LEFT);
   }
   bool RightAligned() const override { return right_; }
+  void OnClick(std::function<void()> h) override { on_click_ = std::move(h); }
 
  private:
   Gtk::Widget& Outer() { return clip_ ? static_cast<Gtk::Widget&>(*clip_) : box_; }
@@ -308,7 +336,31 @@ class LabelImpl : public forms::Label {
   std::string font_;
   int points_ = 0;
   bool right_ = false;
+  bool pressed_ = false;
+  std::function<void()> on_click_;
   Glib::RefPtr<Gtk::CssProvider> label_css_, box_css_, clip_css_;
+};
+
+// A frame with its caption, placed under the controls made after it; it
+// has no window of its own, so clicks pass to what lies inside it.
+class FrameImpl : public forms::Frame {
+ public:
+  FrameImpl(FormImpl& f, forms::Rect r, const std::string& caption);
+  void SetVisible(bool on) override {
+    visible_ = on;
+    frame_.set_visible(on);
+  }
+  bool Visible() const override { return visible_; }
+  void SetBounds(forms::Rect r) override;
+  forms::Rect Bounds() const override { return bounds_; }
+  void SetCaption(const std::string& text) override { frame_.set_label(text); }
+  std::string Caption() const override { return frame_.get_label(); }
+
+ private:
+  FormImpl& form_;
+  forms::Rect bounds_;
+  bool visible_ = true;
+  Gtk::Frame frame_;
 };
 
 class RichTextImpl : public forms::RichTextBox {
@@ -857,7 +909,12 @@ FormImpl::FormImpl(FrontendImpl& fe, forms::Rect r) : fe_(fe) {
   window_.signal_key_press_event().connect(sigc::mem_fun(*this, &FormImpl::KeyPress), false);
   focus_conn_ = window_.signal_set_focus().connect(sigc::mem_fun(*this, &FormImpl::FocusMoved));
   active_conn_ = window_.property_is_active().signal_changed().connect([this] {
-    if (window_.property_is_active().get_value() && on_activate_) on_activate_();
+    if (!window_.property_is_active().get_value()) return;
+    // Only a change from another of our forms counts: coming back from one
+    // of our message boxes (or from another program) is no activation.
+    if (!fe_.TakeActivation(this)) return;
+    fe_.Shown(this);
+    if (on_activate_) on_activate_();
   });
   close_conn_ = window_.signal_delete_event().connect([this](GdkEventAny*) {
     // A disabled window takes no input, and the close box is input (the
@@ -891,6 +948,9 @@ void FormImpl::Show() {
   quiet_focus_ = false;
   window_.present();
   fe_.Shown(this);
+  // The window manager's word that the window is active comes later, if at
+  // all: this showing is the activation, and that word is none again.
+  fe_.TakeActivation(this);
   if (!was_active && on_activate_) on_activate_();
 }
 
@@ -902,6 +962,25 @@ forms::Label& FormImpl::AddLabel(forms::Rect r) {
 }
 
 LabelImpl::LabelImpl(FormImpl& f, forms::Rect r) : LabelImpl(f.Area(), r, false) {}
+
+FrameImpl::FrameImpl(FormImpl& f, forms::Rect r, const std::string& caption)
+    : form_(f), bounds_(r), frame_(caption) {
+  frame_.set_shadow_type(Gtk::SHADOW_ETCHED_IN);
+  f.Place(frame_, r);
+  frame_.show();
+}
+
+void FrameImpl::SetBounds(forms::Rect r) {
+  bounds_ = r;
+  form_.Move(frame_, r);
+}
+
+forms::Frame& FormImpl::AddFrame(forms::Rect r, const std::string& caption) {
+  auto c = std::make_unique<FrameImpl>(*this, r, caption);
+  auto& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
 
 forms::Panel& FormImpl::AddPanel(forms::Rect r) {
   auto c = std::make_unique<PanelImpl>(*this, r);

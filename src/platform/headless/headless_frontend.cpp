@@ -7,6 +7,14 @@
 
 namespace mv::headless {
 
+// ---- Label ----
+
+bool Label::Click() {
+  if (!visible_ || (owner_ != nullptr && !owner_->Enabled())) return false;
+  if (on_click_) on_click_();
+  return true;
+}
+
 // ---- RichTextBox ----
 
 std::string RichTextBox::Text() const {
@@ -56,7 +64,7 @@ template class FocusableControl<forms::PictureBox>;
 template class FocusableControl<forms::Panel>;
 
 forms::Label& Panel::AddLabel(forms::Rect r) {
-  labels_.push_back(std::make_unique<Label>(r));
+  labels_.push_back(std::make_unique<Label>(r, &owner_));
   return *labels_.back();
 }
 
@@ -182,7 +190,7 @@ void Form::Activate() {
 void Form::Hide() { visible_ = false; }
 
 forms::Label& Form::AddLabel(forms::Rect r) {
-  auto c = std::make_unique<Label>(r);
+  auto c = std::make_unique<Label>(r, this);
   Label& ref = *c;
   controls_.push_back(std::move(c));
   return ref;
@@ -245,6 +253,13 @@ forms::Button& Form::AddButton(forms::Rect r) {
 forms::Panel& Form::AddPanel(forms::Rect r) {
   auto c = std::make_unique<Panel>(*this, r);
   Panel& ref = *c;
+  controls_.push_back(std::move(c));
+  return ref;
+}
+
+forms::Frame& Form::AddFrame(forms::Rect r, const std::string& caption) {
+  auto c = std::make_unique<Frame>(r, caption);
+  Frame& ref = *c;
   controls_.push_back(std::move(c));
   return ref;
 }

@@ -20,7 +20,8 @@ class Form;
 
 class Label : public forms::Label {
  public:
-  explicit Label(forms::Rect r) : bounds_(r) {}
+  // `owner`: the form whose being disabled stops clicks (null: none does).
+  explicit Label(forms::Rect r, const Form* owner = nullptr) : bounds_(r), owner_(owner) {}
   void SetVisible(bool on) override { visible_ = on; }
   bool Visible() const override { return visible_; }
   void SetBounds(forms::Rect r) override { bounds_ = r; }
@@ -49,9 +50,15 @@ class Label : public forms::Label {
   bool RightAligned() const override { return right_; }
   const std::string& FontName() const { return font_; }
   int FontPoints() const { return points_; }
+  void OnClick(std::function<void()> h) override { on_click_ = std::move(h); }
+  // The user clicks the label; true when its handler ran (a shown label on
+  // an enabled form).
+  bool Click();
 
  private:
   forms::Rect bounds_;
+  const Form* owner_ = nullptr;
+  std::function<void()> on_click_;
   bool visible_ = true;
   std::string caption_;
   forms::Rgb fore_{0, 0, 0};
@@ -61,6 +68,22 @@ class Label : public forms::Label {
   std::string font_;
   int points_ = 0;
   bool right_ = false;
+};
+
+class Frame : public forms::Frame {
+ public:
+  Frame(forms::Rect r, std::string caption) : bounds_(r), caption_(std::move(caption)) {}
+  void SetVisible(bool on) override { visible_ = on; }
+  bool Visible() const override { return visible_; }
+  void SetBounds(forms::Rect r) override { bounds_ = r; }
+  forms::Rect Bounds() const override { return bounds_; }
+  void SetCaption(const std::string& text) override { caption_ = text; }
+  std::string Caption() const override { return caption_; }
+
+ private:
+  forms::Rect bounds_;
+  std::string caption_;
+  bool visible_ = true;
 };
 
 class RichTextBox : public forms::RichTextBox {
@@ -403,6 +426,7 @@ class Form : public forms::Form {
   forms::CheckBox& AddCheckBox(forms::Rect r) override;
   forms::Button& AddButton(forms::Rect r) override;
   forms::Panel& AddPanel(forms::Rect r) override;
+  forms::Frame& AddFrame(forms::Rect r, const std::string& caption) override;
   void SetDefaultButton(forms::Button* b) override { default_ = dynamic_cast<Button*>(b); }
   forms::Menu& AddMenu(const std::string& title) override;
   void Focus() override { SetFocused(nullptr); }
