@@ -20,6 +20,7 @@ namespace mv {
 struct StartForm;
 struct InvscreenForm;
 struct CharInfoForm;
+struct SkillsForm;
 // The character name the build configured to switch the debug mode on.
 extern const char kBuildDebugName[];
 
@@ -175,6 +176,9 @@ struct UiState {
   // ---- The character sheet ----
   // Made at its first showing; it goes with the main window.
   std::shared_ptr<CharInfoForm> CharInfo;
+  // ---- The skills and talents screen ----
+  // Made at its first showing; it goes with the main window.
+  std::shared_ptr<SkillsForm> Skills;
 
   // ---- The table console over the map ----
   // The high-score table before a game, the cast menu and a spell book's

@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "ui/console.h"
 #include "ui/inventory_screen.h"
+#include "ui/skills_screen.h"
 #include "ui/status_panel.h"
 #include "ui/typed_answers.h"
 #include "ui/view.h"
@@ -44,6 +45,13 @@ class MainWindowLink final : public WindowLink {
     return true;
   }
   void LayOutAbilityConsole() override { con::LayOutAbilities(g_); }
+  // ---- skills screen ----
+  bool SkillsVisible() const override { return mv::SkillsVisible(g_); }
+  void ShowSkills() override { mv::ShowSkills(g_); }
+  void RefreshSkillsTalents() override { ListLearnableTalents(g_); }
+  Integer SkillsTalentCount() const override { return TalentCount(g_); }
+  void ChooseSkillsRow(Integer mode, Integer id) override { mv::ChooseSkillsRow(g_, mode, id); }
+  void SkillsKey(Integer key) override { SkillsKeyDown(g_, key, 0); }
 
  private:
   Game& g_;
