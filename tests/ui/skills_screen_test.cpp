@@ -520,6 +520,20 @@ TEST(SkillsReplay, AnIdOffTheListStopsTheReplay) {
   }
 }
 
+// Play went on with the screen up and opened a talent; coming back to the
+// screen made its list afresh, and the record's position is one of that list.
+TEST(SkillsReplay, AChoiceOnTheScreenLeftUpUsesTheListAsItStandsNow) {
+  Watched w;
+  w.p.SP(5);
+  ShowSkills(w.g);
+  ASSERT_EQ(TalentCount(w.g), 3);
+  w.Sk(2).Level = 4.0f;  // talent 4 opens
+  w.Play({23, 1, 0, 4, 0, 254});
+  EXPECT_FALSE(w.Says("Ошибка в демке")) << w.Text();
+  EXPECT_EQ(w.g.records.TalentTable[4].Learned, 1);
+  EXPECT_EQ(w.p.SP(), 5 - w.p.TalCost(4));
+}
+
 // Played with the recording on through the windows' keys, then watched from
 // its records on a twin: both games end the same.
 TEST(SkillsReplay, ARecordedVisitReplaysToTheSameGame) {
