@@ -61,6 +61,20 @@ class WindowLink {
   // handler as if pressed there, a replay's included: the aimed shot
   // confirms its target with Enter this way.
   virtual void PromptKey(Integer /*KeyCode*/, Integer /*Shift*/) {}
+
+  // ---- The skills and talents screen (loaded on first use) ----
+  virtual bool SkillsVisible() const { return false; }
+  // Shows it; its activation draws both lists afresh.
+  virtual void ShowSkills() {}
+  // Rebuilds its talent list from the character as it stands.
+  virtual void RefreshSkillsTalents() {}
+  // The number of positions in its talent list.
+  virtual Integer SkillsTalentCount() const { return 0; }
+  // Gives the keys to list `mode` (0 skills, 1 talents) and selects its row
+  // `id` (a skill number, or a position in the talent list).
+  virtual void ChooseSkillsRow(Integer /*mode*/, Integer /*id*/) {}
+  // A key to its key handler.
+  virtual void SkillsKey(Integer /*key*/) {}
 };
 
 }  // namespace mv

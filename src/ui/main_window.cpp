@@ -10,6 +10,7 @@
 #include "ui/map_keys.h"
 #include "ui/prompt.h"
 #include "ui/settings_dialog.h"
+#include "ui/skills_screen.h"
 #include "ui/view.h"
 
 #ifndef MORVOLT_VERSION
@@ -123,6 +124,10 @@ void CreateMainWindow(Game& g) {
   ui.NumberInput->OnKeyDown([&g](int key, int shift) { NumberInputKeyDown(g, key, shift); });
   ui.ChatList->OnClick([&g](int index) { ChatListClick(g, index); });
   f.OnCloseRequest([&g] { return MainCloseRequest(g); });
+  // The skills screen takes the focus the prompt hands on while it is up.
+  ui.FocusSkills = [&g] {
+    if (g.ui.Skills && g.ui.Skills->Form->Visible()) g.ui.Skills->Form->Focus();
+  };
 
   // The start-up lays the console out as the high-score grid; it is filled
   // when the table is asked for.

@@ -28,6 +28,7 @@
 #include "ui/message_views.h"
 #include "ui/minimap.h"
 #include "ui/replay.h"
+#include "ui/skills_screen.h"
 #include "ui/view.h"
 #include "world/ability_use.h"
 #include "world/encounters.h"
@@ -93,9 +94,6 @@ void Record(Game& g, Byte code) {
 }
 
 void Say(Game& g, const std::string& text, Long flags) { ShowMessage(g, text, flags); }
-
-// A window or list that a later version brings: said plainly, nothing else changes.
-void NotYet(Game& g, const std::string& what) { Say(g, what + " появится в следующей версии.", kMsgNoLog); }
 
 constexpr const char* kNotNow = "Ты не можешь это делать в таком состоянии!";
 
@@ -340,7 +338,7 @@ void GoDown(Press& k) { FloorAction(k, 15, "GoDown"); }
 void Search(Press& k) { FloorAction(k, 18, "Search"); }
 void Cast(Press& k) { con::OpenCastMenu(k.g); }
 void Info(Press& k) { ShowCharSheet(k.g); }
-void Skills(Press& k) { NotYet(k.g, "Окно навыков"); }
+void Skills(Press& k) { ShowSkills(k.g); }
 void Look(Press& k) { ShowMessageHistory(k.g); }
 void Notes(Press& k) { ShowJournal(k.g); }
 void Map(Press& k) { DrawMinimap(k.g); }

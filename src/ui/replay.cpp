@@ -10,11 +10,13 @@
 #include <utility>
 
 #include "content/pile.h"
+#include "content/records.h"
 #include "core/answers.h"
 #include "core/game.h"
 #include "core/inventory_open.h"
 #include "core/look.h"
 #include "core/messages.h"
+#include "core/window_link.h"
 #include "ui/console.h"
 #include "ui/floor_actions.h"
 #include "ui/inventory_screen.h"
@@ -245,17 +247,49 @@ Outcome MarkedItems(Pass& s) {
   return Outcome::Done;
 }
 
-// ---- The records whose windows are still to come: their fields are read
-// and checked; then the replay stops as at a code it does not know. ----
+// ---- The skills screen's records, reached through the window link ----
 
-Outcome SkillChoice(Pass& s) {
-  Integer mode = 0, id = 0;
-  if (!s.Int(mode) || !s.Int(id)) return Outcome::End;
-  return (mode == 0 || mode == 1) && id >= 0 ? Outcome::Done : Outcome::Damaged;
+// A key for the skills screen, fed as the replay's own.
+void FeedSkills(Game& g, Integer key) {
+  g.core.SyntheticKey = -1;
+  g.window->SkillsKey(key);
+  g.core.SyntheticKey = 0;
 }
 
-// A record read whole and sound whose window does not exist yet.
-Outcome NotYet(Outcome read) { return read == Outcome::Done ? Outcome::Unknown : read; }
+// 23: the screen shown (when it is not), the recorded row selected, Enter.
+Outcome SkillChoice(Pass& s) {
+  Game& g = s.g;
+  Integer mode = 0, id = 0;
+  if (!s.Int(mode) || !s.Int(id)) return Outcome::End;
+  if (mode != 0 && mode != 1) return Outcome::Damaged;
+  if (mode == 0 && (id < 1 || id > kSkillCount)) return Outcome::Damaged;
+  if (!g.window) return Outcome::Unknown;
+  WindowLink& w = *g.window;
+  s.pace = 300;
+  if (!w.SkillsVisible()) {
+    w.ShowSkills();
+    if (!Wait(g, 700.0)) return Outcome::Done;
+  } else {
+    // Open while play went on, the list was made afresh when the player came
+    // back to the window; the recorded position is one of that list.
+    w.RefreshSkillsTalents();
+  }
+  if (mode == 1 && (id < 1 || id > w.SkillsTalentCount())) return Outcome::Damaged;
+  w.ChooseSkillsRow(mode, id);
+  FeedSkills(g, kKeyEnter);
+  return Outcome::Done;
+}
+
+// 24: Esc in the screen, when it is up.
+Outcome SkillsEsc(Pass& s) {
+  Game& g = s.g;
+  s.pace = 0;
+  if (!g.window || !g.window->SkillsVisible()) return Outcome::Done;
+  if (!Wait(g, 700.0)) return Outcome::Done;
+  s.pace = 500;
+  FeedSkills(g, kKeyEsc);
+  return Outcome::Done;
+}
 
 // ---- The console's records ----
 
@@ -346,10 +380,7 @@ Outcome Perform(Pass& s, Byte code) {
       return Outcome::Done;
     case 7: return TakeOff(s);
     case 8: return InventoryEsc(s);
-    case 24:
-      // Their windows are never open during a replay yet: nothing to close.
-      s.pace = 0;
-      return Outcome::Done;
+    case 24: return SkillsEsc(s);
     case 9: return ChosenItem(s);
     case 10: return UseAbilityStep(s);
     case 11:
@@ -420,7 +451,7 @@ Outcome Perform(Pass& s, Byte code) {
       return Outcome::Done;
     }
     case 22: return MarkedItems(s);
-    case 23: return NotYet(SkillChoice(s));
+    case 23: return SkillChoice(s);
     case 25: return ConsoleLetter(s);
     case 26: return ConsoleEsc(s);
     case 27:

@@ -21,6 +21,7 @@ struct StartForm;
 struct InvscreenForm;
 struct CharInfoForm;
 struct ConfigForm;  // the settings dialog
+struct SkillsForm;
 // The character name the build configured to switch the debug mode on.
 extern const char kBuildDebugName[];
 
@@ -179,6 +180,9 @@ struct UiState {
   // ---- The settings dialog ----
   // Made at its first showing; it goes with the main window.
   std::shared_ptr<ConfigForm> Config;
+  // ---- The skills and talents screen ----
+  // Made at its first showing; it goes with the main window.
+  std::shared_ptr<SkillsForm> Skills;
 
   // ---- The table console over the map ----
   // The high-score table before a game, the cast menu and a spell book's

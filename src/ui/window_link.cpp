@@ -4,6 +4,7 @@
 #include "ui/console.h"
 #include "ui/inventory_screen.h"
 #include "ui/prompt.h"
+#include "ui/skills_screen.h"
 #include "ui/status_panel.h"
 #include "ui/typed_answers.h"
 #include "ui/view.h"
@@ -53,6 +54,14 @@ class MainWindowLink final : public WindowLink {
     direceiver_KeyDown(g_, KeyCode, Shift);
     g_.core.SyntheticKey = synthetic;
   }
+
+  // ---- skills screen ----
+  bool SkillsVisible() const override { return mv::SkillsVisible(g_); }
+  void ShowSkills() override { mv::ShowSkills(g_); }
+  void RefreshSkillsTalents() override { ListLearnableTalents(g_); }
+  Integer SkillsTalentCount() const override { return TalentCount(g_); }
+  void ChooseSkillsRow(Integer mode, Integer id) override { mv::ChooseSkillsRow(g_, mode, id); }
+  void SkillsKey(Integer key) override { SkillsKeyDown(g_, key, 0); }
 
  private:
   Game& g_;

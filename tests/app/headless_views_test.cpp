@@ -28,9 +28,9 @@ TEST_F(HeadlessViews, LookingAtTheViewsLeavesTheGameAsItWas) {
   Script("none.txt", "");
   const Ran before = Run({"--seed", "5", "--new", "1,1,Тест", "--digest", "none.txt", "game"});
   ASSERT_EQ(before.rc, 0) << before.err;
-  // The sheet and its Esc, the history, the journal and the minimap, each
-  // closed by a Space.
-  Script("keys.txt", "550\n27\n1080\n32\n578\n32\n588\n32\n");
+  // The sheet and its Esc, the skills screen (a step down its list) and its
+  // Esc, the history, the journal and the minimap, each closed by a Space.
+  Script("keys.txt", "550\n27\n565\n40\n27\n1080\n32\n578\n32\n588\n32\n");
   const Ran after = Run({"--seed", "5", "--new", "1,1,Тест", "--digest", "keys.txt", "game"});
   ASSERT_EQ(after.rc, 0) << after.err;
   EXPECT_EQ(after.Line("Digest"), before.Line("Digest"));

@@ -27,6 +27,7 @@
 #include "ui/inventory_screen.h"
 #include "ui/main_form.h"
 #include "ui/main_window.h"
+#include "ui/skills_screen.h"
 #include "ui/start_form.h"
 #include "world/map.h"
 #include "world/transitions.h"
@@ -337,6 +338,9 @@ class SeededPlayer {
   // prompt or typed answer open.
   void End() {
     if (t_.ending == 0 || ended_) return;
+    // The skills screen takes the keys while it is up: put it away first,
+    // so that the ending's keys reach the main window.
+    if (SkillsVisible(g())) Press(corpus_keys::kEsc);
     ended_ = true;
     endedBySave_ = true;
     if (t_.ending == 1) {

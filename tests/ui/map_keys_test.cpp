@@ -75,7 +75,6 @@ TEST_F(MapKeysTest, EveryCommandWritesItsRecordsAndGoesWhereItShould) {
       {"stairs", 690, 0, {15}, {10, 10}, "", ""},
       {"search", 83, 0, {18}, {10, 10}, "", ""},
       {"cast", 90, kShift, {}, {10, 10}, "", "|yShift + A..S |q - информация о навыке"},
-      {"skills", 65, kShift, {}, {10, 10}, "", "Окно навыков появится в следующей версии."},
       {"look", 80, kCtrl, {}, {10, 10}, "", ""},
       {"notes", 78, kShift, {}, {10, 10}, "", "|yВзятые квесты:"},
       {"map", 88, kShift, {}, {10, 10}, "", ""},

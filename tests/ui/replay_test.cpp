@@ -423,7 +423,7 @@ TEST_F(ReplayTest, StopKeysEndTheReplayAndEveryOtherKeyOnlySteers) {
       {"Esc stops", kEsc, 0, false, 3, "Демка прекращена.", ""},
       {"Equip while paused", 73, 0, true, 2, "", "Bibibi"},
       {"Info while paused", 50, kShift, true, 2, "", ""},
-      {"Skills while paused", 65, kShift, true, 2, "Окно навыков появится в следующей версии.", ""},
+      {"Skills while paused", 65, kShift, true, 2, "", ""},
       {"Look while paused", 80, kCtrl, true, 2, "", ""},
       {"Equip while running", 73, 0, false, 2, "", ""},
       {"a move key", 39, 0, true, 2, "", ""},
