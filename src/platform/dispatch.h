@@ -23,6 +23,11 @@ class Registry<void(Args...)> {
 
   void Register(std::string_view name, Handler h) { handlers_[Key(name)] = Entry{text::Trim(name), std::move(h)}; }
   bool Has(std::string_view name) const { return handlers_.count(Key(name)) != 0; }
+  // The handler of a name, null when none has it (a test wrapping a member).
+  const Handler* Find(std::string_view name) const {
+    auto it = handlers_.find(Key(name));
+    return it == handlers_.end() ? nullptr : &it->second.fn;
+  }
   // Calls the handler; false (after reporting) when no handler has that name.
   bool Call(std::string_view name, Args... args) const {
     auto it = handlers_.find(Key(name));

@@ -14,6 +14,8 @@
 #include "core/game.h"
 #include "platform/text.h"
 #include "ui/char_sheet.h"
+#include "ui/settings_dialog.h"
+#include "ui/skills_screen.h"
 #include "ui/inventory_screen.h"
 #include "ui/message_views.h"
 #include "ui/start_form.h"
@@ -191,9 +193,11 @@ void MainUnload(Game& g) {
   if (!stuck.empty()) Warn(g, "Не удалось удалить: " + JoinNames(stuck) + ".");
   FreeTileSheets(g);
   // The other windows.
+  UnloadConfig(g);
   ui.StartScreen.reset();
   UnloadInvscreen(g);
   UnloadCharInfo(g);
+  UnloadSkills(g);
 }
 
 bool CloseMainWindow(Game& g, CloseBy by) {

@@ -53,12 +53,6 @@ Ability& AbilityAt(Game& g, Integer n) { return g.records.AbilityTable[static_ca
 bool IsSpell(const Ability& a) { return a.Kind == kAbilityKindSpell; }
 Byte BookMode(Integer ItemP) { return ItemP != 0 ? 1 : 0; }
 
-bool Listed(std::string_view handler) {
-  for (std::string_view m : kAbilityMembers)
-    if (text::EqualNoCase(m, handler)) return true;
-  return false;
-}
-
 void Record(Game& g, Byte code, Integer a, Integer b) {
   const Byte bytes[5] = {code, static_cast<Byte>(a & 0xFF), static_cast<Byte>((a >> 8) & 0xFF),
                          static_cast<Byte>(b & 0xFF), static_cast<Byte>((b >> 8) & 0xFF)};
@@ -122,8 +116,6 @@ void UseAbility(Game& g, Integer AbilityNo, Integer ItemP) {
   // Unlearned and without a book: nothing in play offers it.
   if (a.State == kUnknown && ItemP == 0) return;
   const std::string handler = text::TrimRight(a.Handler);
-  if (handler != "zzz" && Listed(handler) && !g.effects.Abilities.Has(handler))
-    return ShowMessage(g, "Эта способность появится в следующей версии.", kMsgNoLog);
 
   if (CanUseAbility(g, AbilityNo, ItemP) == 0) {
     if (a.State == kReloading) ShowMessage(g, "Ты не можешь пока применять эту способность.", 0);

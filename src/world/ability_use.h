@@ -33,8 +33,7 @@ bool BindHotkey(Game& g, Byte digit, Integer ability);
 bool BookListsSpell(Game& g, Integer ItemP, Integer AbilityNo);
 
 // The members of AbilityControl that abilities may name (the "ability" list
-// of data/handlers.tsv).  A listed member that is not registered yet answers
-// with a not-yet line instead of the red bug line of an unknown name.
+// of data/handlers.tsv); every one of them is registered.
 inline constexpr std::array<std::string_view, 24> kAbilityMembers{
     "ShieldStrike", "HeadShot", "Tame",    "MegaStrike", "RoundStrike", "Podvipodvert", "RoundStrike2", "Recharge",
     "BookCast",     "PlayBall", "ElTouch", "FireHands",  "IceRing",     "Breath",       "Explosion",    "CrazyRay",

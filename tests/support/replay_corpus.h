@@ -22,6 +22,7 @@
 #include "core/random_content.h"
 #include "core/spawn.h"
 #include "platform/headless/headless_frontend.h"
+#include "ui/char_sheet.h"
 #include "ui/console.h"
 #include "ui/game_start.h"
 #include "ui/inventory_screen.h"
@@ -368,6 +369,14 @@ class SeededPlayer {
     const bool inventory = InvscreenVisible(game);
     const bool console = !inventory && con::Visible(game);
     const bool window = inventory || console;
+    // The character sheet and the skills screen take the keys while they
+    // are up: a look, then Esc.
+    const bool sheet = game.ui.CharInfo && game.ui.CharInfo->Form->Visible();
+    if (!asked && left_ > 0 && (sheet || SkillsVisible(game))) {
+      --left_;
+      Press(corpus_keys::kEsc);
+      return Again();
+    }
     if (between && !asked && !prompt && !window) between();
     if (left_ <= 0 && !asked && !prompt) {
       // A window left open is closed first, so that the ending's keys

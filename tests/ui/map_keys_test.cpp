@@ -290,14 +290,17 @@ TEST_F(MapKeysTest, TheTargetPromptStartsOnTheLastTargetInSight) {
 }
 
 TEST_F(MapKeysTest, AHotkeyWithAnAbilityUsesIt) {
-  // A known ability whose member is still to come: the use is recorded and
-  // the driver says so; a digit without an ability does nothing.
+  // A known ability bound to a digit: the use is recorded and its member
+  // runs; a digit without an ability does nothing.
   Ability& a = g.records.AbilityTable[12];
   a.Handler = "Blink       ";
   a.State = 2;
+  a.TargetMode = 0;  // at once
+  int used = 0;
+  g.effects.Abilities.Register("Blink", [&used](Integer&, Integer&) { ++used; });
   g.core.Hotkeys[3] = 12;
   Key(51);
-  EXPECT_TRUE(Says("Эта способность появится в следующей версии.")) << Text();
+  EXPECT_EQ(used, 1) << Text();
   EXPECT_EQ(Records(), (std::vector<Byte>{10, 12, 0, 0, 0}));
   Key(52);
   EXPECT_EQ(Records().size(), 5u);

@@ -302,19 +302,8 @@ TEST_F(AbilityUseTest, AReloadingAbilityIsRefusedAndAnEmptyOneOnlyNamesItself) {
   EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(AbilityUseTest, AListedMemberNotBuiltYetSaysSoAfterTheRecordAndSpendsNothing) {
-  g.core.DemoMode = 1;
-  (void)g.folder.Delete("Messages.log");
-  const auto draws = g.rng.Draws();
-  UseAbility(g, kUnbuilt, 0);
-  EXPECT_TRUE(Says("Эта способность появится в следующей версии.")) << Text();
-  EXPECT_FALSE(Says("BUG"));
-  EXPECT_FALSE(Logged("Эта способность"));
-  EXPECT_EQ(Recorded(), (Bytes{10, kUnbuilt, 0, 0, 0}));
-  EXPECT_EQ(p.PP(), 50);
-  EXPECT_EQ(g.rng.Draws(), draws);
+TEST_F(AbilityUseTest, AMemberNameOnNoListIsTheRedLine) {
   // A name on no list is a fault of the data: the red line.
-  Fresh();
   At(kUnbuilt).Handler = text::PadRight("Nobody", 12);
   UseAbility(g, kUnbuilt, 0);
   EXPECT_TRUE(Says("BUG DETECTED")) << Text();
@@ -333,8 +322,11 @@ TEST_F(AbilityUseTest, TheMembersListedAreTheHandlerListsAbilities) {
   std::set<std::string> ours;
   for (std::string_view m : kAbilityMembers) ours.insert(text::Lower(std::string(m)));
   EXPECT_EQ(ours, listed);
+  // A real game answers every listed name, and nothing else.
   test::TestGame plain;
-  for (const std::string& n : plain.g().effects.Abilities.Names()) EXPECT_TRUE(listed.count(text::Lower(n))) << n;
+  std::set<std::string> registered;
+  for (const std::string& n : plain.g().effects.Abilities.Names()) registered.insert(text::Lower(n));
+  EXPECT_EQ(registered, listed);
 }
 
 // ---- Target modes --------------------------------------------------------------------
