@@ -37,8 +37,10 @@ Long MaskAt(const std::string& record, std::size_t at) {
   return static_cast<Long>(static_cast<std::uint32_t>(v));
 }
 
+}  // namespace
+
 // Whether the game would put the affix on an item of kind k (its level aside).
-bool Fits(const std::string& record, const ItemKind& k) {
+bool AffixFits(const std::string& record, const ItemKind& k) {
   const Long slotMask = MaskAt(record, 2);
   const Long skillMask = MaskAt(record, 6);
   const bool slot = (k.ItemClass == kClassArmour && k.Skill == kSkillShield) ? (skillMask & kShieldSkillBit) != 0
@@ -57,6 +59,8 @@ const std::string* AffixRecord(const RecordFile& f, std::size_t first, int n) {
   return &f.Record(first + static_cast<std::size_t>(n - 1));
 }
 
+namespace {
+
 void CheckAffix(Validator& v, const RecordFile& affixes, const ItemKind& item, std::size_t first, int n,
                 const char* what) {
   const std::string* r = AffixRecord(affixes, first, n);
@@ -64,7 +68,7 @@ void CheckAffix(Validator& v, const RecordFile& affixes, const ItemKind& item, s
   if (r == nullptr) {
     v.Error(at, std::string(what) + " " + std::to_string(n) + ", which the village's fixed goods give item " +
                     std::to_string(kAffixedItem) + ", is not in its list");
-  } else if (!Fits(*r, item)) {
+  } else if (!AffixFits(*r, item)) {
     v.Error(at, std::string(what) + " " + std::to_string(n) + " does not fit item " + std::to_string(kAffixedItem));
   }
 }

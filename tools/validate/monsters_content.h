@@ -142,6 +142,15 @@ void CheckKindGear(Validator& v, const MonsterContent& c, int kind);
 void CheckUniqueItems(Validator& v, const MonsterContent& c, int unique);
 // The slot a unique's item of that item kind goes into.
 int UniqueItemSlot(const ItemKind& k);
+
+// Shared by the checks of fixed goods: whether the game would put the affix
+// record on an item of kind k (its level aside: the slot mask, a shield by
+// the shield bit of the skill mask, and the skill mask of weapons and
+// ammunition), and affix n of the list at record `first`, none past the
+// list's end (its first record of level 0).
+bool AffixFits(const std::string& record, const ItemKind& k);
+const std::string* AffixRecord(const RecordFile& f, std::size_t first, int n);
+
 // The item kinds an entry may give: its fixed kind, or every kind its random
 // choice may draw (from LevelMin up, since the choice sometimes reaches
 // above the window); `inWindow` gets those within the window.

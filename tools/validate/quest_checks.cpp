@@ -25,8 +25,6 @@ constexpr int kGiftPrefixes = 7;
 constexpr int kGiftSuffix = 4;
 constexpr std::size_t kAffixRecordSize = 117;
 constexpr int kAffixListLength = 200;
-constexpr Byte kSkillShield = 13;
-constexpr Long kShieldSkillBit = Long{1} << 12;
 
 bool Blank(const std::string& s) { return text::Trim(s).empty(); }
 bool IsHeader(const std::string& t) { return t.size() >= 3 && t.front() == '[' && t.back() == ']'; }
@@ -64,35 +62,6 @@ void CheckJournal(Validator& v, const TextFile& f) {
   }
 }
 
-Long MaskAt(const std::string& record, std::size_t at) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(record[at + i])) << (8 * i);
-  return static_cast<Long>(v);
-}
-bool HasBit(Long mask, int bit) { return bit >= 0 && bit < 32 && (mask & (Long{1} << bit)) != 0; }
-
-// Whether the game would put the affix on an item of kind k, its level aside:
-// the slot mask (a shield by the shield bit of the skill mask) and, for
-// weapons and ammunition, the skill mask.
-bool Fits(const std::string& record, const ItemKind& k) {
-  const Long slotMask = MaskAt(record, 2);
-  const Long skillMask = MaskAt(record, 6);
-  const bool slot = (k.ItemClass == kClassArmour && k.Skill == kSkillShield) ? (skillMask & kShieldSkillBit) != 0
-                                                                             : HasBit(slotMask, k.Slot - 1);
-  const bool skill = (k.ItemClass != kClassWeapon && k.ItemClass != kClassAmmo) || HasBit(skillMask, k.Skill - 1);
-  return slot && skill;
-}
-
-// Affix n of the list at record `first`; none past the list's end (its
-// first record of level 0).
-const std::string* AffixRecord(const RecordFile& f, std::size_t first, int n) {
-  for (int i = 0; i < n; ++i) {
-    const std::size_t r = first + static_cast<std::size_t>(i);
-    if (r > f.Count() || f.Record(r)[0] == 0) return nullptr;
-  }
-  return &f.Record(first + static_cast<std::size_t>(n - 1));
-}
-
 void CheckGiftAffix(Validator& v, const RecordFile& affixes, const ItemKind& item, std::size_t first, int n,
                     const char* what) {
   const std::string* r = AffixRecord(affixes, first, n);
@@ -101,7 +70,7 @@ void CheckGiftAffix(Validator& v, const RecordFile& affixes, const ItemKind& ite
   if (r == nullptr) {
     v.Error(at, name + ", which the goblin chief's gift gives item " + std::to_string(kGiftWeapon) +
                     ", is not in its list");
-  } else if (!Fits(*r, item)) {
+  } else if (!AffixFits(*r, item)) {
     v.Error(at, name + " does not fit item " + std::to_string(kGiftWeapon) + ", the goblin chief's gift");
   }
 }
