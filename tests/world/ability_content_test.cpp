@@ -4,6 +4,8 @@
 // "zzz" ones say they were used), with no fault line and no not-yet line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -27,15 +29,26 @@ namespace {
 constexpr int kSpace = 32, kEnter = 13, kRight = 39;
 constexpr Byte kDirection = 1, kCursor = 2, kItem = 3;  // target modes
 
+// A game folder with the content unpacked once for every game of the test.
+const std::filesystem::path& UnpackedFolder() {
+  static test::TempDir dir;
+  static const bool unpacked = [] {
+    headless::Frontend fe;
+    Game g(fe, GameFolder(dir.path()));
+    return UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE);
+  }();
+  EXPECT_TRUE(unpacked);
+  return dir.path();
+}
+
 struct AbilityGame {
-  test::TestGame tg;
-  Game& g = tg.g();
-  headless::Frontend& fe = tg.fe;
+  headless::Frontend fe;
+  std::unique_ptr<Game> game = std::make_unique<Game>(fe, GameFolder(UnpackedFolder()));
+  Game& g = *game;
   WorldState& w = g.world;
   std::vector<std::string> ran;
 
   AbilityGame() {
-    EXPECT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
     EXPECT_TRUE(LoadItemKinds(g));
     EXPECT_TRUE(LoadMonsterTables(g));
     EXPECT_TRUE(InitTables(g));
