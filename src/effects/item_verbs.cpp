@@ -162,8 +162,10 @@ void Read(Game& g, Byte /*MMM*/) {
   p.MoveType = kMoveUsedItem;
   if (spellBook) {
     // Read for learning: the page of no pack slot.
-    if (!g.window->ShowBookPage(0)) {
-      ShowMessage(g, "Страница книги появится в следующей версии.", kMsgNoLog);
+    // The main window always has its console; without one the page has
+    // nowhere to go.
+    if (!g.window || !g.window->ShowBookPage(0)) {
+      ReportBug(g, "Read: нет консоли для страницы книги");
       return;
     }
     ShowMessage(g, "|yA..S |q - выучить заклинание либо скастовать из книги\r\n", kMsgNoLog);

@@ -43,14 +43,12 @@ constexpr std::size_t kRecordYAt = 4;
 constexpr Integer kFollowRadius = 2;
 constexpr Byte kAIStateRest = 2;
 
-const std::string kNotYetText = "Это место появится в следующей версии.";
-
 bool BuildWorldMap(Game& g, Integer /*Depth*/) { return GenWorldMap(g); }
 
 // Who builds a level never visited: the builder of a branch's depths
-// first..last.  An entry without a builder is a place that comes with a later
-// version; a level no entry covers is never built at all.  Each entry stands
-// on its own lines.
+// first..last.  A level no entry covers is never built at all: no stairs,
+// exit or save leads there, so asking for one is a fault of the caller.
+// Each entry stands on its own lines.
 using LevelBuilder = bool (*)(Game& g, Integer Depth);
 struct BuilderEntry {
   Integer branch;
@@ -96,6 +94,13 @@ constexpr BuilderEntry kBuilders[] = {
     // The mountain pass.
     {10, 1, 6, GenMountainPass},
 };
+
+constexpr bool EveryEntryBuilds() {
+  for (const BuilderEntry& e : kBuilders)
+    if (e.build == nullptr) return false;
+  return true;
+}
+static_assert(EveryEntryBuilds(), "every level entry names its builder");
 
 const BuilderEntry* BuilderOf(Integer Branch, Integer Depth) {
   if (Branch < 1 || Branch > kLastBranch || Depth < 1 || Depth > kLastDepth) return nullptr;
@@ -358,13 +363,11 @@ bool ChangeLevel(Game& g, Integer Branch, Integer Depth, Integer X, Integer Y, B
   const bool sameLevel = leaving && Branch == w.CurBranch && Depth == w.CurDepth;
   const bool stored = sameLevel || g.folder.Exists(LevelFilePath(target));
 
-  // Refused before anything is touched: a place not built yet, or one that
-  // cannot exist at all, and a stored level whose file is damaged.
+  // Refused before anything is touched: a place that cannot exist at all,
+  // and a stored level whose file is damaged.
   if (!stored) {
-    const BuilderEntry* e = BuilderOf(Branch, Depth);
-    if (e == nullptr || e->build == nullptr) {
-      if (e == nullptr) ReportBug(g, "нет такого уровня: " + target);
-      ShowMessage(g, kNotYetText, 0);
+    if (BuilderOf(Branch, Depth) == nullptr) {
+      ReportBug(g, "нет такого уровня: " + target);
       return false;
     }
   } else if (!sameLevel) {
@@ -449,7 +452,7 @@ bool GenLevel(Game& g, Integer Branch, Integer Depth) {
     w.FloorStyles.Append(21);
   }
   const BuilderEntry* e = BuilderOf(Branch, Depth);
-  if (e == nullptr || e->build == nullptr) return false;
+  if (e == nullptr) return false;
   // A builder's rules that depend on the branch (no secret doors in the
   // stone dungeon) mean the level being built, not the one being left; the
   // move itself still needs the level left until the player is placed.

@@ -141,16 +141,12 @@ TEST_F(HeadlessProgram, TheMapKeysWalkTheWorldMap) {
   EXPECT_EQ(r.Line("Player"), "6,21 level 1,99");
   EXPECT_NE(LogOf(Folder()).find("Перед тобой деревня."), std::string::npos);
 
-  // The stairs key there: into the village once it is built, else the player
-  // is told and stays.
+  // The stairs key there: into the village.
   fs::remove_all(Folder());
   Script("enter.txt", Keys({{34, 1}, {39, 1}, {690, 1}}));
   r = Run({"--seed", "1", "--new", "1,1,Тест", "enter.txt", "game"});
   ASSERT_EQ(r.rc, 0) << r.err;
-  const bool entered = r.Line("Player").ends_with("level 1,1");
-  const bool told = r.Line("Player") == "6,21 level 1,99" &&
-                    r.Line("Messages:").find("Это место появится в следующей версии.") != std::string::npos;
-  EXPECT_TRUE(entered || told) << r.out;
+  EXPECT_TRUE(r.Line("Player").ends_with("level 1,1")) << r.out;
 
   // Left along row 20 until the mountains at the map's edge stop the player.
   fs::remove_all(Folder());

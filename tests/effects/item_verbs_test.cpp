@@ -399,8 +399,8 @@ TEST_F(ItemVerbs, ATargetScrollIsUsedUpAndTheConfirmedCellCallsItsEffect) {
 }
 
 // A spell book opens the console's learning page (no pack slot) with its
-// two help lines; until the console is there, a plain line.  Either way the
-// book stays and no time passes.
+// two help lines; a window without its console is a fault, told in red.
+// Either way the book stays and no time passes.
 TEST_F(ItemVerbs, ASpellBookOpensItsPageAndStays) {
   for (bool console : {false, true}) {
     SCOPED_TRACE(console);
@@ -417,10 +417,11 @@ TEST_F(ItemVerbs, ASpellBookOpensItsPageAndStays) {
       EXPECT_TRUE(Says("|yA..S |q - выучить заклинание либо скастовать из книги"));
       EXPECT_TRUE(Says("|yShift + A..S |q - информация о навыке"));
       EXPECT_EQ(g.items.WorkKind, g.items.Kind(kSpellBook));  // the page lists the book's spells
+      EXPECT_FALSE(Logged("книг"));  // the help lines are the page's, not the log's
     } else {
-      EXPECT_TRUE(Says("Страница книги появится в следующей версии."));
+      EXPECT_TRUE(Says("|rBUG DETECTED!!! Read: нет консоли для страницы книги"));
+      EXPECT_FALSE(Says("A..S"));
     }
-    EXPECT_FALSE(Logged("книг"));
     EXPECT_EQ(Held(p.Pack.Slot(slot)), Held(Item(kSpellBook)));
     EXPECT_TRUE(Costs().empty());
     EXPECT_TRUE(effects.empty());

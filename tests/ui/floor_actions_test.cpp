@@ -542,15 +542,15 @@ TEST(FloorActionsSearch, TheConfusedCannotSearch) {
 }
 
 // The stairs key by the feature underfoot: the texts, and no move from a
-// cell without stairs, nor to a place that is not built or cannot exist
-// (branch 5 has no levels).
+// cell without stairs, nor to a place that cannot exist (branch 5 has no
+// levels): stairs naming one are a fault of the map, told in red.
 TEST(FloorActionsGoDown, TheTextsByFeature) {
   const struct {
     const char* name;
     Integer feature;
     Integer target;
     const char* says;
-    bool notYet;
+    bool bug;
   } cases[] = {
       {"stairs down", 12, 501, "Ты спустился вниз.", true},
       {"the other stairs down", 14, 501, "Ты спустился вниз.", true},
@@ -575,7 +575,7 @@ TEST(FloorActionsGoDown, TheTextsByFeature) {
     if (*c.says != '\0') {
       EXPECT_TRUE(t.Says(c.says)) << t.Text();
     }
-    EXPECT_EQ(t.Says("Это место появится в следующей версии."), c.notYet) << t.Text();
+    EXPECT_EQ(t.Says("BUG DETECTED!!! нет такого уровня: "), c.bug) << t.Text();
     if (c.feature == -5) {
       EXPECT_FALSE(t.Says("Ты "));
     }

@@ -544,7 +544,7 @@ TEST_F(BetweenLevels, ANewLevelKeepsTheDensitiesAStoredOneItsParameters) {
   EXPECT_EQ(g.world.Cell(6, 6).Terrain, 61);
 }
 
-TEST_F(BetweenLevels, APlaceNotBuiltYetIsRefusedWithNothingChanged) {
+TEST_F(BetweenLevels, ALevelNoEntryBuildsIsRefusedWithNothingChanged) {
   Place(9, test::kWolf, 21, 15);
   AddEvent(g, "PutEffect", 40, 9, 20, -3, 7, kLevelQueue);
   struct Case {
@@ -567,10 +567,9 @@ TEST_F(BetweenLevels, APlaceNotBuiltYetIsRefusedWithNothingChanged) {
     EXPECT_EQ(g.world.Cell(20, 15).Occupant, kOccupantPlayer);
     EXPECT_EQ(FindEvent(g, "PutEffect", 9, 1, kLevelQueue, kAnyEventArg), 1);
     EXPECT_EQ(g.world.LevelValue2, 555);
-    EXPECT_NE(Field().Text().find("Это место появится в следующей версии."), std::string::npos);
     EXPECT_EQ(BugLine(), c.bug);
     if (c.bug) {
-      EXPECT_NE(Field().Text().find(LevelName(c.branch, c.depth)), std::string::npos);
+      EXPECT_NE(Field().Text().find("BUG DETECTED!!! нет такого уровня: " + LevelName(c.branch, c.depth)), std::string::npos);
     }
   }
 }
