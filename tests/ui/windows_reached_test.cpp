@@ -133,6 +133,52 @@ TEST(WindowsReached, EachMapKeyOpensItsWindowAndItsCloseGivesTheKeysBack) {
   }
 }
 
+// While a replay waits paused, the viewer may look at the equipment (for
+// browsing only), the sheet, the skills and the history; none of it stops
+// the replay.
+TEST(WindowsReached, APausedReplayShowsItsFourWindows) {
+  using Open = std::function<bool(const Session&)>;
+  const struct {
+    const char* binding;
+    int key, shift;
+    Open open;
+    int closeKey;
+  } rows[] = {
+      {"Equip", 73, 0,
+       [](const Session& s) { return s.InventoryTitled("Экипировка") && s.g.core.PendingAction == "Bibibi"; },
+       keys::kEscape},
+      {"Info", 50, kShift, [](const Session& s) { return s.g.ui.CharInfo && s.g.ui.CharInfo->Form->Visible(); },
+       keys::kEscape},
+      {"Skills", 65, kShift, [](const Session& s) { return SkillsVisible(s.g); }, keys::kEscape},
+      {"Look", 80, kCtrl, [](const Session& s) { return s.g.core.InputState == 99; }, keys::kSpace},
+  };
+  Session s;
+  s.NewGame();
+  s.g.core.DemoMode = 2;
+  s.g.core.DemoPause = -1;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.binding);
+    bool opened = false;
+    s.fe.PushKey(r.key, r.shift);
+    s.fe.PushAction([&] { opened = r.open(s); });
+    s.fe.PushKey(r.closeKey);
+    s.Pump();
+    EXPECT_TRUE(opened) << s.Field();
+    EXPECT_FALSE(r.open(s));
+    EXPECT_EQ(s.g.core.DemoMode, 2);
+    EXPECT_EQ(s.g.core.DemoPause, -1);
+    EXPECT_EQ(s.g.ui.ActiveWindow, kWindowMap);
+  }
+  // Running, the same keys open nothing.
+  s.g.core.DemoPause = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.binding) + " while running");
+    s.fe.PushKey(r.key, r.shift);
+    s.Pump();
+    EXPECT_FALSE(r.open(s));
+  }
+}
+
 // The menus before a game and during one: a started game takes away the
 // new game and the high-score table; the settings and the about box stay.
 TEST(WindowsReached, EachMenuEntryOpensItsWindow) {
