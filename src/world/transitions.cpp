@@ -46,9 +46,9 @@ constexpr Byte kAIStateRest = 2;
 bool BuildWorldMap(Game& g, Integer /*Depth*/) { return GenWorldMap(g); }
 
 // Who builds a level never visited: the builder of a branch's depths
-// first..last.  A level no entry covers is never built at all: no stairs,
-// exit or save leads there, so asking for one is a fault of the caller.
-// Each entry stands on its own lines.
+// first..last.  A level no entry covers is never built at all: the game's
+// stairs and exits lead nowhere else, so asking for one is a fault, told in
+// red.  Each entry stands on its own lines.
 using LevelBuilder = bool (*)(Game& g, Integer Depth);
 struct BuilderEntry {
   Integer branch;
