@@ -44,6 +44,14 @@ bool SlotHolds(const Game& g, Integer slot, const ItemRecord& it) {
   return slot >= 1 && it.Kind != 0 && g.player.Pack.Slot(slot).Kind == it.Kind;
 }
 
+// Shop goods are bought before anything is done to them, as every item verb
+// refuses them: nothing is spent.
+bool Unpaid(Game& g) {
+  if ((g.items.CurItem.StatusBits & kItemUnpaid) == 0) return false;
+  ShowMessage(g, "Сначала купи это!", 0);
+  return true;
+}
+
 // The wand in OtherItem bursts by its own member (it leaves the pack there).
 // A kind naming no member gets the registry's bug line, and nothing bursts.
 void Explode(Game& g) {
@@ -87,6 +95,7 @@ void Recharge(Game& g) {
     ShowMessage(g, "Это не жезл!", 0);
     return;
   }
+  if (Unpaid(g)) return;
   items.AuxItemPos = slot;
   items.OtherItem = items.CurItem;
   const Single q = 0.4f + 0.1f * static_cast<Single>(items.CurItem.Blessing);
@@ -126,6 +135,7 @@ void BookCast(Game& g) {
     ShowMessage(g, "Это не книга заклинаний!", 0);
     return;
   }
+  if (Unpaid(g)) return;
   items.WorkKind = kind;
   items.AuxItemPos = slot;
   if (!g.window || !g.window->ShowBookPage(slot)) return;

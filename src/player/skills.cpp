@@ -82,7 +82,12 @@ void PlayerData::ChSkill(int SkID, Single Delta) {
   // lands exactly on it is a crossing as well.
   const bool past = static_cast<Single>(L0 + 1) - level < Delta;
   const bool crossing = past || WholeLevel(level + Delta) > L0;
-  const bool weapon = IsWeaponSkill(SkID) && crossing;
+  // The creation's raise by 0 crosses no level; it sets the values of level
+  // 0, or an untrained skill (a weight class, a launcher, the shield) would
+  // fight better than one trained to level 1.  Athletics adds its hit points
+  // only for levels it has.
+  const bool levelZero = Delta == 0 && L0 == 0 && SkID != kAthletics;
+  const bool weapon = IsWeaponSkill(SkID) && (crossing || levelZero);
   if (weapon)
     for (int slot : kWeaponSkillSlots) ApplyWeaponSlot(slot, -1);
   if (crossing && game_->core.QuietProgress == 0)
@@ -90,7 +95,7 @@ void PlayerData::ChSkill(int SkID, Single Delta) {
   s->Level = past ? static_cast<Single>(L0 + 1) + Delta * 0.5f : level + Delta;
   if (s->Level > s->Cap) s->Level = s->Cap;
   // The creation's raise by 0 still sets the two-weapon multipliers.
-  if (crossing || (SkID == kTwoWeapons && Delta == 0)) SkillDerived(SkID);
+  if (crossing || levelZero || (SkID == kTwoWeapons && Delta == 0)) SkillDerived(SkID);
   if (weapon)
     for (int slot : kWeaponSkillSlots) ApplyWeaponSlot(slot, +1);
 }

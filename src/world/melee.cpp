@@ -1,5 +1,7 @@
 #include "world/melee.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "combat/combat_state.h"
@@ -182,8 +184,10 @@ void FireAuraStrike(Game& g, Integer Owner, Integer Attacker, Integer Power) {
     return;
   }
   d->Clear();
-  // With power 1 the range is 3..2, as the rule gives it.
-  d->SetDamage(0, static_cast<Integer>(Power + 2), static_cast<Integer>(Power * 2), 5);
+  // With power 1 the range is 3..2, as the rule gives it.  A strong aura
+  // burns at most as hard as a damage value can say, never wrapping round.
+  auto capped = [](long long v) { return static_cast<Integer>(std::clamp<long long>(v, INT16_MIN, INT16_MAX)); };
+  d->SetDamage(0, capped(Power + 2LL), capped(Power * 2LL), 5);
   d->Flags(48);
   d->CritRate(15);
   d->Tipe(99);

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "combat/monster_ai.h"
 #include "content/level_file.h"
 #include "core/events.h"
 #include "core/game.h"
@@ -122,6 +126,7 @@ int Sgn(int v) { return (v > 0) - (v < 0); }
 struct Follower {
   std::size_t end = 0;  // where its record ends in the followers' file
   std::vector<TimedEvent> events;
+  Integer from = 0;  // its slot on the level left
 };
 
 // The followers' file, kept in memory: a crash can leave none behind.
@@ -145,7 +150,7 @@ void WriteFollower(Game& g, FollowerFile& f, Integer s, std::vector<Integer>& wr
   if (!IsSlot(s) || SlotOf(g, s).Tip <= 0 || std::find(written.begin(), written.end(), s) != written.end()) return;
   f.bytes.WriteInteger(kFollowerTag);
   SlotOf(g, s).Save(f.bytes);
-  f.list.push_back({f.bytes.Size(), TimersOf(g, s)});
+  f.list.push_back({f.bytes.Size(), TimersOf(g, s), s});
   written.push_back(s);
 }
 
@@ -301,6 +306,48 @@ void FindWayBack(Game& g, Byte Entry) {
     }
 }
 
+// A slot number an order holds, as a plain number; none for anything else.
+std::optional<Long> SlotNumber(const AIOScalar& v) {
+  if (const auto* i = std::get_if<Integer>(&v)) return Long{*i};
+  if (const auto* l = std::get_if<Long>(&v)) return *l;
+  return std::nullopt;
+}
+
+// Orders name their master or escort leader by slot, and every traveller
+// arrives in a slot of its own: a leader that came along is named by its new
+// slot, one left behind is let go of as a leader that died is.
+void RenameLeaders(Game& g, const std::vector<std::pair<Integer, Integer>>& moved) {
+  for (const auto& arrival : moved) {
+    Monster& m = SlotOf(g, arrival.second);
+    AIOScalar leader;
+    AIOList* escort = std::get_if<AIOList>(&m.AIO);
+    if (m.AI == AIOrder::Follow) {
+      if (const auto* i = std::get_if<Integer>(&m.AIO)) leader = *i;
+      if (const auto* l = std::get_if<Long>(&m.AIO)) leader = *l;
+    } else if (m.AI == AIOrder::Escort && escort != nullptr && !escort->Items.empty()) {
+      leader = escort->Items[0];
+    } else {
+      continue;
+    }
+    const std::optional<Long> old = SlotNumber(leader);
+    if (!old || *old < 1 || *old > kMonsterSlots) continue;  // the player, or no monster
+    const auto found = std::find_if(moved.begin(), moved.end(), [&](const auto& e) { return e.first == *old; });
+    if (found == moved.end()) {
+      m.SetAI(AIOrder::Wander, Integer{1});
+      m.AIState = AIStateCode::Rest;
+      continue;
+    }
+    // The number keeps the width it was stored with.
+    const AIOScalar renamed = std::holds_alternative<Long>(leader) ? AIOScalar{Long{found->second}}
+                                                                    : AIOScalar{found->second};
+    if (m.AI == AIOrder::Follow)
+      m.AIO = std::holds_alternative<Long>(renamed) ? AIOValue{std::get<Long>(renamed)}
+                                                    : AIOValue{std::get<Integer>(renamed)};
+    else
+      escort->Items[0] = renamed;
+  }
+}
+
 // Puts the followers down around the player, each in the first free slot.
 void BringFollowers(Game& g, const FollowerFile& f) {
   WorldState& w = g.world;
@@ -310,6 +357,7 @@ void BringFollowers(Game& g, const FollowerFile& f) {
   PointArray cells;
   PassablePoints(g, cells, disk, 0, -1);
   IntList none;
+  std::vector<std::pair<Integer, Integer>> moved;  // (slot left, slot taken)
   const std::string& bytes = f.bytes.Bytes();
   BinReader r(bytes);
   for (const Follower& fol : f.list) {
@@ -350,7 +398,9 @@ void BringFollowers(Game& g, const FollowerFile& f) {
     m.wI = 0;
     m.wP = 0;
     for (const TimedEvent& e : fol.events) AddEvent(g, e.Name, e.Time, slot, e.Arg1, e.Arg2, e.Arg3, kLevelQueue);
+    moved.emplace_back(fol.from, slot);
   }
+  RenameLeaders(g, moved);
 }
 
 }  // namespace

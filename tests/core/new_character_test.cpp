@@ -401,5 +401,36 @@ TEST(NewCharacterTest, ClassRulesFollowTheChoices) {
   EXPECT_EQ(g.records.TalentTable[13].Learned, 1);
 }
 
+// An untrained skill has the values of level 0 from the start, and training
+// it to level 1 never makes the character fight worse.  Athletics adds its
+// hit points only for levels it has.
+TEST(NewCharacterTest, UntrainedSkillsHoldTheirLevelZeroValues) {
+  const struct {
+    int first, last;
+    Integer derived1;
+  } levelZero[] = {{1, 3, -6}, {4, 8, 0}, {9, 12, -5}, {13, 13, -20}, {15, 15, 0}, {17, 17, 150}, {23, 23, 0}};
+  for (const int cls : {1, 2, 6}) {
+    NewCharacter nc(cls, 1, 1, 1);
+    ASSERT_TRUE(nc.ok);
+    nc.Make();
+    Game& g = nc.g();
+    int untrained = 0;
+    for (const auto& group : levelZero)
+      for (int s = group.first; s <= group.last; ++s) {
+        Skill& skill = g.records.SkillTable[static_cast<std::size_t>(s)];
+        if (std::floor(skill.Level) != 0.0f) continue;
+        SCOPED_TRACE("class " + std::to_string(cls) + " skill " + std::to_string(s));
+        ++untrained;
+        EXPECT_EQ(skill.Derived1, group.derived1);
+        EXPECT_EQ(skill.Derived2, 0);
+        const Integer d1 = skill.Derived1, d2 = skill.Derived2;
+        g.player.ChSkill(s, 1.0f);
+        EXPECT_GE(skill.Derived1, d1);
+        EXPECT_GE(skill.Derived2, d2);
+      }
+    EXPECT_GT(untrained, 5) << "class " << cls;
+  }
+}
+
 }  // namespace
 }  // namespace mv

@@ -235,27 +235,31 @@ TEST_F(RechargeTest, ASecondRechargeBurstsTheWand) {
 
 // Anything but a wand from the pack: the refusal and nothing else spent,
 // trained or started, and the pack as it was.
-TEST(RechargeRefusal, AnythingButAWandFromThePackSpendsNothing) {
+TEST(RechargeRefusal, AnythingButAWandFromThePackOrOneNotPaidForSpendsNothing) {
   const struct {
     const char* name;
     Integer kind;
     Integer view;
+    Integer status = 0;
+    const char* says = " Это не жезл!";
   } cases[] = {
       {"a potion", kPotion, kInvPack},
       {"a stone", kStone, kInvPack},
       // The row of the equipment view is an equipment slot: the pack slot of
       // that number holds something else.
       {"a wand chosen in the equipment view", kWand, kInvEquipment},
+      {"a shop's wand not paid for", kWand, kInvPack, kItemUnpaid, " Сначала купи это!"},
+      {"a shop's potion not paid for", kPotion, kInvPack, kItemUnpaid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RechargeWorld t;
-    const Integer slot = t.Stow(c.kind);
+    const Integer slot = t.Stow(c.kind, kUncursed, 0, c.status);
     const ItemRecord before = t.p.Pack.Slot(slot);
     t.Choose(slot, c.view);
     t.g.items.AuxItemPos = 0;
     t.Call("Recharge", kRecharge);
-    EXPECT_EQ(t.Text(), " Это не жезл!");
+    EXPECT_EQ(t.Text(), c.says);
     EXPECT_TRUE(t.watch.seen.empty());
     EXPECT_EQ(t.p.PP(), 50);
     EXPECT_EQ(t.At(kRecharge).State, 2);
@@ -419,25 +423,28 @@ TEST_F(BookCastTest, ALetterCastsFromTheBookAtHalfManaWithWear) {
 
 // Only a spell book from the pack has a page; anything else is refused and
 // the console stays as it was.
-TEST(BookCastRefusal, AnythingButASpellBookFromThePack) {
+TEST(BookCastRefusal, AnythingButASpellBookFromThePackOrOneNotPaidFor) {
   const struct {
     const char* name;
     Integer kind;
     Integer view;
+    Integer status = 0;
+    const char* says = " Это не книга заклинаний!";
   } cases[] = {
       {"a potion", kPotion, kInvPack},
       {"a book read for its effect", kManual, kInvPack},
       {"a scroll whose member is the book page's", kOddScroll, kInvPack},
       {"a spell book chosen in the equipment view", kSpellBook, kInvEquipment},
+      {"a shop's spell book not paid for", kSpellBook, kInvPack, kItemUnpaid, " Сначала купи это!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     BookWorld t;
-    const Integer slot = t.Stow(c.kind);
+    const Integer slot = t.Stow(c.kind, kUncursed, 0, c.status);
     t.Choose(slot, c.view);
     const Byte mode = t.g.ui.Con.Mode;
     t.Call("BookCast", kBookCast);
-    EXPECT_EQ(t.Text(), " Это не книга заклинаний!");
+    EXPECT_EQ(t.Text(), c.says);
     EXPECT_EQ(t.g.ui.Con.Mode, mode);
     EXPECT_FALSE(con::Visible(t.g));
     EXPECT_TRUE(t.watch.seen.empty());

@@ -113,6 +113,7 @@ TEST_F(AttackReports, TheCurseFallsOnWhatStruck) {
   constexpr Integer kShield = 21;
   ItemKind& shield = g.items.ItemKindTable[kShield];
   shield.ItemClass = 2;
+  shield.Skill = 13;
   shield.UnidName1 = "щит";
   shield.Flags = kKindNoMaterialHint;
   ItemKind& sword = g.items.ItemKindTable[kSword];
@@ -125,10 +126,13 @@ TEST_F(AttackReports, TheCurseFallsOnWhatStruck) {
     std::vector<Single> draws;
     Lines lines;
     Byte swordBlessing, shieldBlessing;
+    bool shieldRight = false;  // the shield in the right hand, the sword in the left
   };
   const std::vector<Case> cases = {
       {"a bash curses the shield", 3, 253, 11, 0, {0.5f, 0.5f},
        {"Ты шарахнул щитом гоблина. (|b7|q)", "|rЩит окружается красным сиянием!"}, 1, 0},
+      {"a bash curses the shield in the right hand, not the sword in the left", 3, 253, 11, 0, {0.5f, 0.5f},
+       {"Ты шарахнул щитом гоблина. (|b7|q)", "|rЩит окружается красным сиянием!"}, 1, 0, true},
       {"a kick without boots curses nothing", 3, 253, 0, 0, {}, {"Ты пнул гоблина. (|b7|q)"}, 1, 1},
       // Res(10) / 120 = 0.5 beats a draw of 0.4; 0.4 against 0.4 does not.
       {"resisted", 0, 1, 0, 60, {0.4f, 0.99f}, {"Ты ударил гоблина. (|b7|q)", "Меч выдерживает проклятие!"}, 1, 1},
@@ -137,8 +141,10 @@ TEST_F(AttackReports, TheCurseFallsOnWhatStruck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    p.SetEquip(kEquipRightHand, ItemRecord{.Kind = kSword, .Blessing = 1, .Count = 1});
-    p.SetEquip(kEquipLeftHand, ItemRecord{.Kind = kShield, .Blessing = 1, .Count = 1});
+    const int swordHand = c.shieldRight ? kEquipLeftHand : kEquipRightHand;
+    const int shieldHand = c.shieldRight ? kEquipRightHand : kEquipLeftHand;
+    p.SetEquip(swordHand, ItemRecord{.Kind = kSword, .Blessing = 1, .Count = 1});
+    p.SetEquip(shieldHand, ItemRecord{.Kind = kShield, .Blessing = 1, .Count = 1});
     p.Res(10, c.res - p.Res(10));
     Log();
     Slot(c.cw, c.tipe, c.sub);
@@ -147,8 +153,8 @@ TEST_F(AttackReports, TheCurseFallsOnWhatStruck) {
     p.Weapon_Hit(7, c.tipe, c.sub, 7, 8);
     EXPECT_EQ(Log(), c.lines);
     EXPECT_EQ(g.rng.Draws() - draws, c.draws.size());
-    EXPECT_EQ(p.GetEquip(kEquipRightHand).Blessing, c.swordBlessing);
-    EXPECT_EQ(p.GetEquip(kEquipLeftHand).Blessing, c.shieldBlessing);
+    EXPECT_EQ(p.GetEquip(swordHand).Blessing, c.swordBlessing);
+    EXPECT_EQ(p.GetEquip(shieldHand).Blessing, c.shieldBlessing);
     EXPECT_EQ(p.GetEquip(12).Kind, 0);
   }
 }

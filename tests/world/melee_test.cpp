@@ -267,11 +267,16 @@ TEST_F(MeleeTest, FireAuraRanges) {
   const struct {
     Integer owner, power, dmin, dmax;
     Byte slot;
-  } cases[] = {{-1, 1, 3, 2, 3}, {-1, 10, 12, 20, 3}, {4, 10, 12, 20, 2}};
+  } cases[] = {{-1, 1, 3, 2, 3},
+               {-1, 10, 12, 20, 3},
+               {4, 10, 12, 20, 2},
+               // Twice a strong aura is past what a damage value holds: it stays at the top.
+               {-1, 20000, 20002, 32767, 3},
+               {4, 32767, 32767, 32767, 2}};
   Put(4, 25, 25, kFoe);
   Put(7, 21, 15, kFoe);
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.owner);
+    SCOPED_TRACE(std::to_string(c.owner) + " power " + std::to_string(c.power));
     Destroyer& d = c.owner == -1 ? p.Weapon : Slot(4).Weapon;
     FireAuraStrike(g, c.owner, 7, c.power);
     const WeaponSlot& s = d.Slot(c.slot);

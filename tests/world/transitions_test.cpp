@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/monster_ai.h"
 #include "content/level_file.h"
 #include "core/game.h"
 #include "platform/binio.h"
@@ -519,6 +520,61 @@ TEST_F(BetweenLevels, FollowersBeyondTheFreeSlotsStayBehind) {
   // The disk lists the ogre west of the player before the wolf east of him.
   EXPECT_EQ(Slot(kMonsterSlots).Tip, test::kOgre);
   EXPECT_EQ(g.world.MonsterCount, kMonsterSlots);
+  ExpectConsistentCells();
+}
+
+// Orders name other monsters by slot, and the travellers all change slots
+// (the level entered already fills slots 1..10, the leader's old 9 among
+// them): a master or escort leader that came along is named by its new slot,
+// one left behind is let go of, and the player as master stays.
+TEST_F(BetweenLevels, FollowersGoOnFollowingTheirLeaderInItsNewSlot) {
+  LevelOnDisk l;
+  l.g.content.MonsterKinds.kinds.resize(10);
+  test::MonsterFields rat;
+  rat.Tip = test::kRat;
+  for (int s = 1; s <= 10; ++s) {
+    rat.X = static_cast<Integer>(2 * s);
+    rat.Y = 28;
+    test::LoadMonster(l.g, s, rat);
+    l.Cell(rat.X, rat.Y).Occupant = static_cast<Integer>(s);
+  }
+  l.g.world.MonsterCount = 10;
+  l.Write(g, Dir(), 2, 4);
+
+  Place(9, test::kOgre, 21, 15);  // the leader
+  Place(3, test::kWolf, 19, 15).SetAI(AIOrder::Follow, Integer{9});
+  Place(12, test::kGolem, 20, 17).SetAI(AIOrder::Escort, AIOListOf({9, 5, 6}));
+  Place(30, test::kHorse, 25, 15);  // too far to come along
+  Place(14, test::kWolf, 20, 13).SetAI(AIOrder::Follow, Long{30});
+  Place(15, test::kRat, 22, 16).SetAI(AIOrder::Follow, Integer{-1});
+  ASSERT_TRUE(ChangeLevel(g, 2, 4, 10, 10, 0));
+
+  Integer leader = 0;
+  for (Integer s = 11; s <= kMonsterSlots; ++s)
+    if (Slot(s).Tip == test::kOgre) leader = s;
+  ASSERT_GT(leader, 10);
+  int followingWolves = 0;
+  for (Integer s = 11; s <= kMonsterSlots; ++s) {
+    const Monster& m = Slot(s);
+    if (m.Tip == 0) continue;
+    SCOPED_TRACE("slot " + std::to_string(s) + " kind " + std::to_string(m.Tip));
+    if (m.Tip == test::kGolem) {
+      EXPECT_EQ(m.AI, AIOrder::Escort);
+      EXPECT_EQ(m.AIO, AIOListOf({leader, 5, 6}));
+    } else if (m.Tip == test::kRat) {
+      EXPECT_EQ(m.AI, AIOrder::Follow);
+      EXPECT_EQ(m.AIO, AIOValue{Integer{-1}});
+    } else if (m.Tip == test::kWolf && m.AI == AIOrder::Follow) {
+      EXPECT_EQ(m.AIO, AIOValue{leader});
+      ++followingWolves;
+    } else if (m.Tip == test::kWolf) {
+      // Its master stayed behind.
+      EXPECT_EQ(m.AI, AIOrder::Wander);
+      EXPECT_EQ(m.AIState, AIStateCode::Rest);
+    }
+  }
+  EXPECT_EQ(followingWolves, 1);
+  EXPECT_EQ(LiveSlots().size(), 15u);
   ExpectConsistentCells();
 }
 
