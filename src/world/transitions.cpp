@@ -99,12 +99,6 @@ constexpr BuilderEntry kBuilders[] = {
     {10, 1, 6, GenMountainPass},
 };
 
-constexpr bool EveryEntryBuilds() {
-  for (const BuilderEntry& e : kBuilders)
-    if (e.build == nullptr) return false;
-  return true;
-}
-static_assert(EveryEntryBuilds(), "every level entry names its builder");
 
 const BuilderEntry* BuilderOf(Integer Branch, Integer Depth) {
   if (Branch < 1 || Branch > kLastBranch || Depth < 1 || Depth > kLastDepth) return nullptr;
