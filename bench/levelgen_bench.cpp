@@ -33,6 +33,7 @@
 #include "world/transitions.h"
 
 #include "bench_main.h"
+#include "support/test_game.h"
 
 namespace mv {
 namespace {
@@ -63,26 +64,6 @@ constexpr LevelKind kKinds[] = {
     {"Ruins", 6, 5, 0, 604},          {"MazeHouse", 8, 1, 0, 199},     {"Cellar2", 8, 2, 0, 801},
     {"Cellar3", 8, 3, 0, 802},        {"Road1", 10, 1, 0, 199},        {"Road6", 10, 6, 0, 1005},
     {"PassRooms3", 10, 3, 0, 1002},   {"PassRooms4", 10, 4, 0, 1003},  {"PassRooms5", 10, 5, 0, 1004},
-};
-
-// A temporary game folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("morvolt-levelgen-bench-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // A game just started: the content, the room pieces and a new character.
@@ -153,7 +134,7 @@ class StartedGame {
   const headless::Frontend& frontend() const { return fe_; }
 
  private:
-  TempFolder dir_;
+  test::TempDir dir_;
   headless::Frontend fe_;
   std::unique_ptr<Game> game_;
   CoreState core_;

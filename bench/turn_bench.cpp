@@ -41,6 +41,7 @@
 
 #include "allocation_count.h"
 #include "bench_main.h"
+#include "support/test_game.h"
 
 
 namespace mv {
@@ -77,26 +78,6 @@ bool ReadMap(const std::filesystem::path& file, BenchMap& m) {
   m.name = file.stem().string();
   return true;
 }
-
-// A temporary game folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("morvolt-turn-bench-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The game of one benchmark: the content, the level and the monsters.
 class TurnWorld {
@@ -183,7 +164,7 @@ class TurnWorld {
   std::uint64_t actions_ = 0;
 
  private:
-  TempFolder dir_;
+  test::TempDir dir_;
   headless::Frontend fe_;
   std::unique_ptr<Game> game_;
   std::mt19937 r_;

@@ -18,27 +18,6 @@ constexpr std::size_t kFieldLimit = 270;
 
 constexpr forms::Rgb kWhite{255, 255, 255};
 
-struct ColourCode {
-  char letter;
-  forms::Rgb rgb;
-};
-
-constexpr std::array<ColourCode, 12> kColourCodes{{
-    {'r', {255, 0, 0}},
-    {'b', {0, 120, 255}},
-    {'g', {0, 255, 0}},
-    {'y', {255, 255, 0}},
-    {'v', {255, 0, 255}},
-    {'c', {0, 255, 180}},
-    {'m', {0, 255, 255}},
-    {'s', {200, 200, 200}},
-    {'l', {180, 255, 180}},
-    {'p', {255, 180, 180}},
-    {'t', {140, 180, 80}},
-    {'k', {170, 90, 0}},
-}};
-static_assert(kColourCodes.size() == 12);
-
 // Actor placeholders: the name form, and what stands for a creature unseen.
 constexpr std::array<std::string_view, 4> kActorMarkers{"\\1", "\\2", "\\3", "\\4"};
 constexpr std::array<std::string_view, 4> kUnseenActor{"кто-то", "кого-то", "кому-то", "кем-то"};

@@ -3,6 +3,7 @@
 // Every spawner returns the slot it made (the leader for a group), or 0 when
 // it made nothing; LastMonster says the same.
 #include <array>
+#include <cstdint>
 
 #include "core/items.h"
 #include "platform/types.h"
@@ -37,5 +38,10 @@ Integer CreateUnique(Game& g, Byte X, Byte Y, Integer Unique, Byte Fraction);
 void PlantHerb(Game& g, Integer X, Integer Y, Integer Herb);
 // Plants around (X, Y); Herb -1 draws each plant's herb, -2 one for all.
 void PlantHerbs(Game& g, Integer X, Integer Y, Integer Herb);
+
+// ---- What a floor pile holds ----
+// The items of the floor pile of cell (X, Y), every stack counted whole
+// (0 off the map): what PutItemAt placed or took shows as the difference.
+std::int64_t FloorPileTotal(const Game& g, Integer X, Integer Y);
 
 }  // namespace mv

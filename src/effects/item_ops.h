@@ -49,4 +49,10 @@ double TypedNumber(std::string_view s);
 // and suffix c come back.
 void RemBrand(Game& g, Integer a, Integer b, Integer c, Integer d);
 
+// ---- Telling one item's blessing ----
+// The scroll and the spell that tell whether the item in CurItem is cursed:
+// "nothing happens" when that is known already (false), else it becomes
+// known and is said (true; the caller writes the item back).
+bool TellBlessing(Game& g);
+
 }  // namespace mv

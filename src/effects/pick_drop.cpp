@@ -41,20 +41,6 @@ bool InShop(const Game& g) {
   return zone != 0 && zone < w.Zones.size() && w.Zones[zone].ZoneType == kZoneShop;
 }
 
-// The items of the floor pile of cell (X, Y), every stack counted whole:
-// what PutItemAt placed shows as the difference.
-std::int64_t FloorPileTotal(const Game& g, Integer X, Integer Y) {
-  if (!g.world.OnMap(X, Y)) return 0;
-  const PileClass& floor = g.piles.FloorPiles;
-  Integer i = g.world.Cell(X, Y).Pile;
-  std::int64_t total = 0;
-  for (int steps = 0; steps < floor.Capacity() && i > 0 && floor.Slot(i).Kind != 0; ++steps) {
-    total += floor.Slot(i).Count;
-    i = floor.NextLink(i);
-  }
-  return total;
-}
-
 // How many of the stack in CurItem to drop, by the typed answer; 0 skips it.
 // False when the question was never answered (the game ends or the window
 // was closed while it waited): nothing more is dropped then.

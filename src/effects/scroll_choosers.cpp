@@ -163,17 +163,7 @@ void DetectCurse(Game& g) {
     return;
   }
   FixUses(g, kDetectUses);
-  ItemRecord& it = items.CurItem;
-  if ((it.Known & kKnowBlessing) != 0) {
-    ShowMessage(g, "Ничего не происходит", 0);
-  } else {
-    it.Known = static_cast<Byte>(it.Known | kKnowBlessing);
-    switch (it.Blessing) {
-      case kCursed: ShowMessage(g, "|rНа этом предмете лежит проклятие", 0); break;
-      case kUncursed: ShowMessage(g, "Этот предмет не проклят", 0); break;
-      case kBlessed: ShowMessage(g, "|gНа этом предмете лежит благословение", 0); break;
-      default: break;
-    }
+  if (TellBlessing(g)) {
     MarkScrollKind(g);
     WriteBack(g);
   }
@@ -308,6 +298,22 @@ void PriestReading(Game& g) {
 }
 
 }  // namespace
+
+bool TellBlessing(Game& g) {
+  ItemRecord& it = g.items.CurItem;
+  if ((it.Known & kKnowBlessing) != 0) {
+    ShowMessage(g, "Ничего не происходит", 0);
+    return false;
+  }
+  it.Known = static_cast<Byte>(it.Known | kKnowBlessing);
+  switch (it.Blessing) {
+    case kCursed: ShowMessage(g, "|rНа этом предмете лежит проклятие", 0); break;
+    case kUncursed: ShowMessage(g, "Этот предмет не проклят", 0); break;
+    case kBlessed: ShowMessage(g, "|gНа этом предмете лежит благословение", 0); break;
+    default: break;  // a mass-use scroll's mark says nothing of a curse
+  }
+  return true;
+}
 
 void RegisterScrollChoosers(Game& g) {
   OpTypeCtrl& ops = g.effects.Ops;

@@ -42,20 +42,6 @@ bool Unanswered(const Game& g) {
   return g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible();
 }
 
-// All the items of the floor pile of (X, Y), each stack counted whole: what
-// PutItemAt took shows as the difference.
-std::int64_t FloorPileTotal(const Game& g, Integer X, Integer Y) {
-  if (!g.world.OnMap(X, Y)) return 0;
-  const PileClass& floor = g.piles.FloorPiles;
-  Integer i = g.world.Cell(X, Y).Pile;
-  std::int64_t total = 0;
-  for (int steps = 0; steps < floor.Capacity() && i > 0 && floor.Slot(i).Kind != 0; ++steps) {
-    total += floor.Slot(i).Count;
-    i = floor.NextLink(i);
-  }
-  return total;
-}
-
 }  // namespace
 
 Monster* Speaker(Game& g, Integer z) {

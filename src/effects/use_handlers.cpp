@@ -9,26 +9,11 @@ namespace mv {
 
 namespace {
 
-// Kept equal to the "op" lines of data/handlers.tsv (a test compares them).
+// The "op" list of data/handlers.tsv.
 constexpr std::array<std::string_view, 73> kListedOps = {
-    // The commands the inventory window completes.
-    "Read", "Drink", "Dip", "Eat", "Zap", "PickUp", "Drop", "PutOn",
-    // Choosers.
-    "sID", "sDC", "sRC", "sHarden", "DetCurse",
-    // Scrolls.
-    "rEducat", "rGainExp", "rCRM", "rTelek", "BlessnSkin", "sCurse", "rIceRing", "rFireBolt", "rDesint",
-    "WandExplode",
-    // Potions.
-    "pHeal", "qWater", "pCurePoison", "BoostSpeed", "Poison", "CureConfuz", "Paralyze", "pBlind", "SeldPot",
-    "ParalyzWard", "IncrRes", "pDispel", "IncrRegen", "pGAtr", "Recovery", "pff",
-    // Food and herbs.
-    "eApple", "eTail", "eMagApple", "eShwApple", "eBread", "eMelon", "eBone", "eMeat", "eMeatFr", "hHellRoot",
-    "hMoh", "hSeld", "hGob", "hCarrot", "hOrc", "hDarkB", "hLeaf", "eUho",
-    // Written quest items.
-    "ChestMsg", "MysticLetter", "Poslanie", "Fhtagn",
-    // Wands.
-    "wMagicBite", "wLBall", "wBlood", "wBreath", "wAcidS", "wPhoton", "wInferno", "wParalyz", "wSlow", "wCorona",
-    "wOpen", "wPull"};
+#include "handlers/op.inc"
+};
+static_assert(!kListedOps.back().empty(), "data/handlers.tsv lists fewer item commands");
 
 }  // namespace
 

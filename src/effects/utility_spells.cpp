@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "core/target_prompt.h"
 #include "effects/ability_ops.h"
+#include "effects/item_ops.h"
 #include "player/player.h"
 #include "world/ability_use.h"
 
@@ -155,19 +156,7 @@ void PutBack(Game& g) {
 }
 
 void DetCurse(Game& g) {
-  ItemRecord& it = g.items.CurItem;
-  if ((it.Known & kKnowBlessing) != 0) {
-    ShowMessage(g, "Ничего не происходит", 0);
-  } else {
-    it.Known = static_cast<Byte>(it.Known | kKnowBlessing);
-    switch (it.Blessing) {
-      case kCursed: ShowMessage(g, "|rНа этом предмете лежит проклятие", 0); break;
-      case kUncursed: ShowMessage(g, "Этот предмет не проклят", 0); break;
-      case kBlessed: ShowMessage(g, "|gНа этом предмете лежит благословение", 0); break;
-      default: break;  // a mass-use scroll's mark says nothing of a curse
-    }
-    PutBack(g);
-  }
+  if (TellBlessing(g)) PutBack(g);
   FinishAbility(g, g.effects.AN, g.effects.ItemP);
   PassTime(g, kSightCost);
 }

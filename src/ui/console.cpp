@@ -38,21 +38,8 @@ constexpr int kCellPoints = 9;
 constexpr forms::Rgb kBlack{0, 0, 0};
 constexpr forms::Rgb kWhite{255, 255, 255};
 
-struct Prefix {
-  char letter;
-  forms::Rgb color;
-};
-constexpr std::array<Prefix, 11> kPrefixes{{{'r', {255, 0, 0}},
-                                            {'b', {0, 120, 255}},
-                                            {'g', {0, 255, 0}},
-                                            {'y', {255, 255, 0}},
-                                            {'v', {255, 0, 255}},
-                                            {'c', {0, 255, 180}},
-                                            {'m', {0, 255, 255}},
-                                            {'s', {200, 200, 200}},
-                                            {'l', {180, 255, 180}},
-                                            {'p', {255, 180, 180}},
-                                            {'t', {140, 180, 80}}}};
+// The message colours a cell's "|" prefix may name.
+constexpr std::span<const ColourCode> kPrefixes = std::span(kColourCodes).first<kCellColourCodes>();
 
 UiState::ConsoleTable& Con(Game& g) { return g.ui.Con; }
 
@@ -149,8 +136,8 @@ CellText SplitCellText(std::string_view s) {
   if (s.empty() || s[0] != '|') return {std::string(s), kWhite};
   CellText out{text::Mid(s, 2), std::nullopt};
   if (s.size() >= 2) {
-    for (const Prefix& p : kPrefixes)
-      if (p.letter == s[1]) out.color = p.color;
+    for (const ColourCode& p : kPrefixes)
+      if (p.letter == s[1]) out.color = p.rgb;
   }
   return out;
 }

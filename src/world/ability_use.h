@@ -35,9 +35,9 @@ bool BookListsSpell(Game& g, Integer ItemP, Integer AbilityNo);
 // The members of AbilityControl that abilities may name (the "ability" list
 // of data/handlers.tsv); every one of them is registered.
 inline constexpr std::array<std::string_view, 24> kAbilityMembers{
-    "ShieldStrike", "HeadShot", "Tame",    "MegaStrike", "RoundStrike", "Podvipodvert", "RoundStrike2", "Recharge",
-    "BookCast",     "PlayBall", "ElTouch", "FireHands",  "IceRing",     "Breath",       "Explosion",    "CrazyRay",
-    "Banish",       "Summon",   "Buff",    "Heal",       "Blink",       "Brand",        "Entang",       "DetCurse"};
+#include "handlers/ability.inc"
+};
+static_assert(!kAbilityMembers.back().empty(), "data/handlers.tsv lists fewer ability members");
 
 // The record codes the driver and the binding write.
 inline constexpr Byte kRecordUseAbility = 10;

@@ -11,10 +11,12 @@ namespace mv {
 struct Game;
 struct ItemRecord;
 
-// The conversation handlers a monster kind may name (besides "NoAns").
+// The conversation handlers a monster kind may name (besides "NoAns"): the
+// "talk" list of data/handlers.tsv.
 inline constexpr std::array<std::string_view, 13> kTalkHandlers{
-    "Chukcha", "Kvaa",  "Muzhik", "Dedok",  "Gobagoba", "Shopkeeper", "Starosta",
-    "Ohotnik", "Lekar", "Priest", "Fermer", "Balbes",   "Wayfarer"};
+#include "handlers/talk.inc"
+};
+static_assert(!kTalkHandlers.back().empty(), "data/handlers.tsv lists fewer talk handlers");
 // True when Name (trimmed, any case) is one of them.
 bool IsTalkHandler(std::string_view Name);
 

@@ -8,12 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/monster_tables.h"
-#include "content/archive.h"
-#include "content/item_kinds.h"
 #include "content/level_file.h"
 #include "content/save_file.h"
-#include "core/init_tables.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "combat/monster.h"
@@ -26,28 +22,11 @@ namespace mv {
 namespace {
 
 struct ScenarioProgram : test::HeadlessProgramFixture {
-  // Runs the maker into the test's game folder.
-  test::Ran Make(std::vector<std::string> args) {
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_SCENARIO + "'";
-    args.push_back(Folder().string());
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >made.txt 2>made-err.txt";
-    const int status = std::system(cmd.c_str());
-    test::Ran r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = test::ReadWholeFile(dir.path() / "made.txt");
-    r.err = test::ReadWholeFile(dir.path() / "made-err.txt");
-    return r;
-  }
-  std::vector<std::string> Log() {
-    const std::string all = text::FromCp1251(test::ReadWholeFile(Folder() / "Messages.log"));
+  // The log without the lines of faults the game caught and reported.
+  std::vector<std::string> Log() const {
     std::vector<std::string> out;
-    for (std::size_t p = 0; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      const std::string line = all.substr(p, e - p);
-      if (line.find("BUG DETECTED") == std::string::npos) out.push_back(line);
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
+    for (std::string& line : LogLines())
+      if (line.find("BUG DETECTED") == std::string::npos) out.push_back(std::move(line));
     return out;
   }
   static int Count(const std::vector<std::string>& log, const std::string& line) {
@@ -61,7 +40,7 @@ struct ScenarioProgram : test::HeadlessProgramFixture {
 };
 
 TEST_F(ScenarioProgram, TheMagesTalkAnsweredByTypeLinesLeavesItsLinesAndTheStairsGone) {
-  const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "6,5"});
+  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "6,5"});
   ASSERT_EQ(made.rc, 0) << made.err;
   EXPECT_EQ(made.out.rfind("Player ", 0), 0u) << made.out;
   EXPECT_NE(made.out.find(" level 6,5"), std::string::npos) << made.out;
@@ -93,11 +72,7 @@ TEST_F(ScenarioProgram, TheMagesTalkAnsweredByTypeLinesLeavesItsLinesAndTheStair
   // The saved level: the stairs the player came down are gone.
   headless::Frontend fe;
   Game g(fe, GameFolder(Folder()));
-  ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-  ASSERT_TRUE(LoadItemKinds(g));
-  ASSERT_TRUE(LoadMonsterTables(g));
-  ASSERT_TRUE(InitTables(g));
-  ASSERT_EQ(LoadGame(g, SaveFilePath("Тоша")), (SavedPlace{6, 5})) << r.out;
+  ASSERT_EQ(test::LoadSaved(g, "Тоша"), (SavedPlace{6, 5})) << r.out;
   ASSERT_TRUE(LoadLevel(g, LevelName(6, 5)));
   EXPECT_EQ(g.world.Cell(39, 23).Feature, 0);
 }
@@ -105,7 +80,7 @@ TEST_F(ScenarioProgram, TheMagesTalkAnsweredByTypeLinesLeavesItsLinesAndTheStair
 // The talk recorded and watched again: typed and picked answers are records
 // 6 of the recording, and the replay ends where the game did.
 TEST_F(ScenarioProgram, TheMagesTalkIsRecordedAndReplayedAlike) {
-  ASSERT_EQ(Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "6,5"}).rc, 0);
+  ASSERT_EQ(MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "6,5"}).rc, 0);
   Script("talk.txt", "83\n" + Repeat("32", 6) + "type Кто ты?\n13\n" + Repeat("32", 2) + "pick 4\n" +
                          Repeat("32", 3) + "type Умри!\n13\n83\nclose\n78\n");
   const test::Ran played = Run({"--load", "Тоша", "--record", "--digest", "talk.txt", Folder().string()});
@@ -133,7 +108,7 @@ TEST_F(ScenarioProgram, TheMagesTalkIsRecordedAndReplayedAlike) {
 }
 
 TEST_F(ScenarioProgram, TheTombTriggerAndSearchingOpenTheGolemRooms) {
-  const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "4,1", "--near-zone", "3"});
+  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "4,1", "--near-zone", "3"});
   ASSERT_EQ(made.rc, 0) << made.err;
   const std::string toward = [&] {
     const std::size_t at = made.out.find("Toward ");
@@ -150,7 +125,7 @@ TEST_F(ScenarioProgram, TheTombTriggerAndSearchingOpenTheGolemRooms) {
 }
 
 TEST_F(ScenarioProgram, TheNecromancerSpeaksOnceInView) {
-  const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "8,1", "--near-unique", "43"});
+  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "8,1", "--near-unique", "43"});
   ASSERT_EQ(made.rc, 0) << made.err;
   EXPECT_NE(made.out.find("Toward "), std::string::npos) << made.out;
   Script("meet.txt", Repeat("83\n32", 20));
@@ -165,7 +140,7 @@ TEST_F(ScenarioProgram, TheNecromancerSpeaksOnceInView) {
 }
 
 TEST_F(ScenarioProgram, TheMakersSettingsReachTheSave) {
-  const test::Ran made = Make({"--seed", "7", "--new", "2,1,Тоша", "--quest", "15=3", "--unique", "29=2",
+  const test::Ran made = MakeScenario({"--seed", "7", "--new", "2,1,Тоша", "--quest", "15=3", "--unique", "29=2",
                                "--money", "777", "--hp", "5", "--at", "30,30"});
   ASSERT_EQ(made.rc, 0) << made.err;
   Script("none.txt", "");
@@ -181,16 +156,12 @@ TEST_F(ScenarioProgram, TheMakersSettingsReachTheSave) {
 // What the runner's summary does not show, read back from the save: the
 // item given, the satiety, the skill and the event with the player's cell.
 TEST_F(ScenarioProgram, ItemsSatietySkillsAndEventsReachTheSave) {
-  const test::Ran made = Make({"--seed", "3", "--new", "1,1,Тоша", "--give", "132,3,1", "--satiety", "-695",
+  const test::Ran made = MakeScenario({"--seed", "3", "--new", "1,1,Тоша", "--give", "132,3,1", "--satiety", "-695",
                                "--skill", "23=5", "--at", "20,20", "--event", "Stink,40,0,2,@,7,1"});
   ASSERT_EQ(made.rc, 0) << made.err;
   headless::Frontend fe;
   Game g(fe, GameFolder(Folder()));
-  ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-  ASSERT_TRUE(LoadItemKinds(g));
-  ASSERT_TRUE(LoadMonsterTables(g));
-  ASSERT_TRUE(InitTables(g));
-  const std::optional<SavedPlace> place = LoadGame(g, SaveFilePath("Тоша"));
+  const std::optional<SavedPlace> place = test::LoadSaved(g, "Тоша");
   ASSERT_TRUE(place);
   ASSERT_TRUE(LoadLevel(g, LevelName(place->Branch, place->Depth)));
   const PlayerData& p = g.player;
@@ -226,18 +197,14 @@ TEST_F(ScenarioProgram, ThePlayerStandsBesideTheTargetAndTowardNamesTheStep) {
     std::filesystem::remove_all(Folder());
     std::vector<std::string> args = {"--seed", "5", "--new", "1,1,Тоша"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const test::Ran made = Make(args);
+    const test::Ran made = MakeScenario(args);
     ASSERT_EQ(made.rc, 0) << made.err;
     const std::size_t at = made.out.find("Toward ");
     ASSERT_NE(at, std::string::npos) << made.out;
     const int key = std::stoi(made.out.substr(at + 7));
     headless::Frontend fe;
     Game g(fe, GameFolder(Folder()));
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    const std::optional<SavedPlace> place = LoadGame(g, SaveFilePath("Тоша"));
+    const std::optional<SavedPlace> place = test::LoadSaved(g, "Тоша");
     ASSERT_TRUE(place);
     ASSERT_TRUE(LoadLevel(g, LevelName(place->Branch, place->Depth)));
     const PlayerData& p = g.player;
@@ -271,7 +238,7 @@ TEST_F(ScenarioProgram, BadArgumentsAreRefusedAndSaveNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c));
-    const test::Ran made = Make(c);
+    const test::Ran made = MakeScenario(c);
     EXPECT_EQ(made.rc, 2);
     EXPECT_NE(made.err.find("Запуск: mv-scenario"), std::string::npos) << made.err;
     EXPECT_FALSE(std::filesystem::exists(Folder() / "Save" / "Тоша.sav"));

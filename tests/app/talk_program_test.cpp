@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/monster_tables.h"
-#include "content/archive.h"
-#include "content/item_kinds.h"
 #include "content/level_file.h"
 #include "content/save_file.h"
 #include "core/game.h"
-#include "core/init_tables.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/text.h"
 #include "support/headless_program.h"
@@ -22,46 +18,20 @@ namespace mv {
 namespace {
 
 struct TalkProgram : test::HeadlessProgramFixture {
-  test::Ran Make(std::vector<std::string> args) {
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_SCENARIO + "'";
-    args.push_back(Folder().string());
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >made.txt 2>made-err.txt";
-    const int status = std::system(cmd.c_str());
-    test::Ran r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = test::ReadWholeFile(dir.path() / "made.txt");
-    r.err = test::ReadWholeFile(dir.path() / "made-err.txt");
-    return r;
-  }
   // The loaves in the saved pack, every stack counted.
   Long SavedBread() {
     headless::Frontend fe;
     Game g(fe, GameFolder(Folder()));
-    EXPECT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    EXPECT_TRUE(LoadItemKinds(g));
-    EXPECT_TRUE(LoadMonsterTables(g));
-    EXPECT_TRUE(InitTables(g));
-    EXPECT_TRUE(LoadGame(g, SaveFilePath("Тоша")));
+    test::LoadSaved(g, "Тоша");
     Long n = 0;
     for (Integer s = 1; s <= g.player.Pack.Capacity(); ++s)
       if (g.player.Pack.Slot(s).Kind == 28) n += g.player.Pack.Slot(s).Count;
     return n;
   }
-  std::vector<std::string> Log() {
-    const std::string all = text::FromCp1251(test::ReadWholeFile(Folder() / "Messages.log"));
-    std::vector<std::string> out;
-    for (std::size_t p = 0; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    return out;
-  }
 };
 
 TEST_F(TalkProgram, BreadBoughtByATypedCountReachesThePackAndThePurse) {
-  const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker", "FERMER",
+  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker", "FERMER",
                                "--money", "500"});
   ASSERT_EQ(made.rc, 0) << made.err;
   const std::size_t at = made.out.find("Toward ");
@@ -73,7 +43,7 @@ TEST_F(TalkProgram, BreadBoughtByATypedCountReachesThePackAndThePurse) {
   const test::Ran r = Run({"--load", "Тоша", "buy.txt", Folder().string()});
   ASSERT_EQ(r.rc, 0) << r.err;
   EXPECT_NE(r.Line("Character").find("money 275"), std::string::npos) << r.out;
-  const std::vector<std::string> log = Log();
+  const std::vector<std::string> log = LogLines();
   const std::vector<std::string> talk = {
       "Фермер Негиф говорит: \"Ааа, искатель приключений! Наверное, проголодался?\"",
       "\"Так вот, могу сказать, что у меня ты в любое время можешь купить буханку отборного хлеба.\"",
@@ -88,7 +58,7 @@ TEST_F(TalkProgram, BreadBoughtByATypedCountReachesThePackAndThePurse) {
 // The purchase recorded and watched again: the yes and the typed count are in
 // the recording, and the replay buys the same.
 TEST_F(TalkProgram, APurchaseIsRecordedAndReplayedAlike) {
-  const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker", "FERMER",
+  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker", "FERMER",
                                "--money", "500"});
   ASSERT_EQ(made.rc, 0) << made.err;
   const std::size_t at = made.out.find("Toward ");

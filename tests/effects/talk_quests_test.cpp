@@ -9,141 +9,48 @@
 #include <string>
 #include <vector>
 
-#include "combat/monster.h"
-#include "combat/monster_tables.h"
-#include "content/archive.h"
-#include "content/cell_kinds.h"
-#include "content/item_kinds.h"
-#include "core/game.h"
-#include "core/init_tables.h"
-#include "core/spawn.h"
 #include "effects/speech_quests.h"
 #include "effects/speech_wayfarer.h"
-#include "effects/talk.h"
-#include "platform/text.h"
-#include "support/test_game.h"
-#include "world/encounters.h"
-#include "world/map.h"
+#include "talkers_fixture.h"
 
 namespace mv {
 namespace {
 
-constexpr int kSpace = 32, kEnter = 13;
-constexpr Byte kVillage = 2;  // friendly to the player
-constexpr Byte kHostile = 3;
+using test::DrawOf;
+using test::kEnter;
+using test::kHostile;
+using test::kSpace;
+using test::kAtX;
+using test::kAtY;
+using test::kVillage;
+using test::Texts;
+using test::Waits;
 constexpr Integer kTraveller = 37;
 constexpr Integer kOldMan = 33, kGhost = 16, kHunter = 20, kChief = 25, kWitch = 35, kLandowner = 38;  // uniques
 constexpr Integer kGoblin = 8, kChiefKind = 41;
 constexpr Integer kBracelet = 181, kMoney = 117;
-constexpr Integer kAtX = 31, kAtY = 10;  // beside the player
 
-class CostLabel : public headless::Label {
- public:
-  CostLabel() : headless::Label(forms::Rect{}) {}
-  void SetCaption(const std::string& text) override {
-    costs.push_back(text);
-    headless::Label::SetCaption(text);
-  }
-  std::vector<std::string> costs;
-};
-
-// One draw of b out of n: the middle of b's share.
-Single DrawOf(int b, int n) { return (static_cast<Single>(b) + 0.5f) / static_cast<Single>(n); }
-
-std::vector<std::string> Texts(Speech s) {
-  std::vector<std::string> out;
-  for (const SpeechLine& l : s) out.emplace_back(l.text);
-  return out;
-}
-int Waits(Speech s) {
-  int n = 0;
-  for (const SpeechLine& l : s) n += (l.flags & 2) != 0 ? 1 : 0;
-  return n;
-}
-
-struct QuestTalkTest : ::testing::Test {
-  test::TestGame tg;
-  Game& g = tg.g();
-  headless::Frontend& fe = tg.fe;
-  WorldState& w = g.world;
-  PlayerData& p = g.player;
-  CostLabel clock;
-
+struct QuestTalkTest : test::TalkersTest {
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;
-    RebuildMoveGrids(w);
-    p.X = 30;
-    p.Y = 10;
-    w.Cell(30, 10).Occupant = -1;
-    p.Pack.SetCapacity(kPackCapacity);
-    g.piles.FloorPiles.SetCapacity(kFloorCapacity);
-    g.ui.Label2 = &clock;
+    TalkersTest::SetUp();
     // Far from the next level: a gain only lowers what is still needed.
     p.Expa = 30000;
   }
-  void TearDown() override { EXPECT_TRUE(clock.costs.empty()) << "a talk spent time"; }
-
-  Monster& Slot(Integer s) { return g.combat.MonsterSlots[static_cast<std::size_t>(s)]; }
+  // The one speaker, beside the player, every unique unmet.
   Integer PutUnique(Integer unique, Byte fraction) {
     Clear();
-    const Integer s = CreateUnique(g, kAtX, kAtY, unique, fraction);
-    EXPECT_NE(s, 0);
-    Slot(s).Fraction = fraction;
-    return s;
+    return TalkersTest::PutUnique(unique, fraction);
   }
   void Clear() {
-    for (Integer s = 1; s <= kMonsterSlots; ++s)
-      if (Slot(s).Tip != 0) Slot(s).Destroy();
-    for (MapCell& c : w.MapCells)
-      if (c.Occupant > 0) c.Occupant = 0;
+    ClearMonsters();
     g.core.UniqueStatus.fill(0);
-  }
-  void Talk() { TalkTo(g, kAtX, kAtY); }
-
-  std::vector<std::string> Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t at = logged_; at < all.size();) {
-      const std::size_t e = all.find("\r\n", at);
-      out.push_back(all.substr(at, e - at));
-      at = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged_ = all.size();
-    return out;
-  }
-  void Pages(int n) {
-    for (int i = 0; i < n; ++i) fe.PushKey(kSpace);
-  }
-  void Type(const std::string& text) {
-    fe.PushType(text);
-    fe.PushKey(kEnter);
   }
   // The kinds and counts lying on the player's cell.
   std::multimap<Integer, Long> Floor() {
     std::multimap<Integer, Long> out;
-    const PileClass& f = g.piles.FloorPiles;
-    Integer i = w.Cell(p.X, p.Y).Pile;
-    for (int steps = 0; steps < f.Capacity() && i > 0 && f.Slot(i).Kind != 0; ++steps) {
-      out.emplace(f.Slot(i).Kind, f.Slot(i).Count);
-      i = f.NextLink(i);
-    }
+    for (const ItemRecord& r : TalkersTest::Floor()) out.emplace(r.Kind, r.Count);
     return out;
   }
-  void ClearFloor() { w.Cell(p.X, p.Y).Pile = 0; }
-  Long PackCount(Integer k) {
-    Long n = 0;
-    for (Integer s = 1; s <= p.Pack.Capacity(); ++s)
-      if (p.Pack.Slot(s).Kind == k) n += p.Pack.Slot(s).Count;
-    return n;
-  }
-
- private:
-  std::size_t logged_ = 0;
 };
 
 std::vector<std::string> Led(const std::string& lead, Speech s) {

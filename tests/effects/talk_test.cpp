@@ -8,133 +8,40 @@
 #include <string>
 #include <vector>
 
-#include "combat/monster.h"
-#include "combat/monster_tables.h"
-#include "content/archive.h"
-#include "content/cell_kinds.h"
-#include "content/item_kinds.h"
-#include "core/game.h"
-#include "core/init_tables.h"
-#include "core/spawn.h"
 #include "effects/speech_simple.h"
-#include "effects/talk.h"
-#include "platform/text.h"
-#include "support/test_game.h"
-#include "world/encounters.h"
-#include "world/map.h"
+#include "talkers_fixture.h"
 
 namespace mv {
 namespace {
 
-constexpr int kSpace = 32, kEnter = 13, kYes = 89, kNo = 78;
-constexpr Byte kVillage = 2;  // friendly to the player
-constexpr Byte kHostile = 3;
+using test::DrawOf;
+using test::kEnter;
+using test::kHostile;
+using test::kNo;
+using test::kVillage;
+using test::kYes;
 constexpr Integer kGoblin = 8, kFrog = 36, kVillager = 27;
 constexpr Integer kShopkeeper = 17, kFarmer = 15;  // uniques
 constexpr Integer kBread = 28;
-constexpr Integer kAtX = 31, kAtY = 10;  // beside the player
 
-// The clock writes every action's cost on Label2.
-class CostLabel : public headless::Label {
- public:
-  CostLabel() : headless::Label(forms::Rect{}) {}
-  void SetCaption(const std::string& text) override {
-    costs.push_back(text);
-    headless::Label::SetCaption(text);
-  }
-  std::vector<std::string> costs;
-};
-
-struct TalkTest : ::testing::Test {
-  test::TestGame tg;
-  Game& g = tg.g();
-  headless::Frontend& fe = tg.fe;
-  WorldState& w = g.world;
-  PlayerData& p = g.player;
-  CostLabel clock;
-
+struct TalkTest : test::TalkersTest {
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
+    TalkersTest::SetUp();
     ASSERT_GT(g.content.Relation(kVillage, 1), 2);
     ASSERT_LE(g.content.Relation(kHostile, 1), 2);
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;
-    RebuildMoveGrids(w);
-    p.X = 30;
-    p.Y = 10;
-    w.Cell(30, 10).Occupant = -1;
-    p.Pack.SetCapacity(kPackCapacity);
-    g.piles.FloorPiles.SetCapacity(kFloorCapacity);
-    g.ui.Label2 = &clock;
   }
-  void TearDown() override { EXPECT_TRUE(clock.costs.empty()) << "a talk spent time"; }
-
-  Monster& Slot(Integer s) { return g.combat.MonsterSlots[static_cast<std::size_t>(s)]; }
   // The one speaker, beside the player: a monster kind, or a unique.
   Integer Put(Integer kind, Byte fraction) {
-    Clear();
-    const Integer s = PlaceMonster(g, kAtX, kAtY, kind, fraction);
-    EXPECT_NE(s, 0);
-    return s;
+    ClearMonsters();
+    return TalkersTest::Put(kind, fraction);
   }
   Integer PutUnique(Integer unique, Byte fraction) {
-    Clear();
-    const Integer s = CreateUnique(g, kAtX, kAtY, unique, fraction);
-    EXPECT_NE(s, 0);
-    Slot(s).Fraction = fraction;
-    return s;
+    ClearMonsters();
+    return TalkersTest::PutUnique(unique, fraction);
   }
-  void Clear() {
-    for (Integer s = 1; s <= kMonsterSlots; ++s)
-      if (Slot(s).Tip != 0) Slot(s).Destroy();
-    for (MapCell& c : w.MapCells)
-      if (c.Occupant > 0) c.Occupant = 0;
-  }
-  void Talk() { TalkTo(g, kAtX, kAtY); }
-
-  // What the message log gained since the last call, a line an entry.
-  std::vector<std::string> Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t at = logged_; at < all.size();) {
-      const std::size_t e = all.find("\r\n", at);
-      out.push_back(all.substr(at, e - at));
-      at = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged_ = all.size();
-    return out;
-  }
-  void Pages(int n) {
-    for (int i = 0; i < n; ++i) fe.PushKey(kSpace);
-  }
-  void Type(const std::string& text) {
-    fe.PushType(text);
-    fe.PushKey(kEnter);
-  }
-  std::vector<std::string> Keywords() {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < g.ui.ChatList->Count(); ++i) out.push_back(g.ui.ChatList->Item(i));
-    return out;
-  }
-  // Every slot of the pack holding kind k, as (count, blessing, known).
-  std::vector<ItemRecord> PackOf(Integer k) {
-    std::vector<ItemRecord> out;
-    for (Integer s = 1; s <= p.Pack.Capacity(); ++s)
-      if (p.Pack.Slot(s).Kind == k) out.push_back(p.Pack.Slot(s));
-    return out;
-  }
-
- private:
-  std::size_t logged_ = 0;
 };
 
 // ---- The simple talkers ----
-
-// One draw of b out of n: the middle of b's share.
-Single DrawOf(int b, int n) { return (static_cast<Single>(b) + 0.5f) / static_cast<Single>(n); }
 
 TEST_F(TalkTest, TheSimpleTalkersSayOneLineByTheirDrawAndAttitudeAndOpenNoList) {
   const struct {
@@ -215,7 +122,7 @@ TEST_F(TalkTest, ATalkToASlotThatHoldsNobodySaysNothing) {
   for (const char* name : {"Chukcha", "Kvaa", "Muzhik", "Shopkeeper", "Fermer"}) {
     for (Integer z : {Integer{0}, Integer{5}, Integer{-3}, Integer{200}}) {
       SCOPED_TRACE(testing::Message() << name << " " << z);
-      Clear();
+      ClearMonsters();
       Messages();
       g.effects.Events.Call(name, z, 0, 0, 0);
       EXPECT_TRUE(Messages().empty());

@@ -1,11 +1,12 @@
 #pragma once
-// The stage of the quest givers' talks: the game's own content on an open
+// The stage of every conversation test: the game's own content on an open
 // stone level, the player at (30, 10), the speaker beside him, the message
 // log read back line by line, keys and typed answers scripted.  No talk
 // spends time: the clock's cost label must stay untouched throughout.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/monster.h"
@@ -42,6 +43,19 @@ class CostLabel : public headless::Label {
 
 // One draw of b out of n: the middle of b's share.
 inline Single DrawOf(int b, int n) { return (static_cast<Single>(b) + 0.5f) / static_cast<Single>(n); }
+
+// The lines of one speech, as the log shows them.
+inline std::vector<std::string> Texts(Speech s) {
+  std::vector<std::string> out;
+  for (const SpeechLine& l : s) out.emplace_back(l.text);
+  return out;
+}
+// The more-prompts a speech waits at.
+inline int Waits(Speech s) {
+  int n = 0;
+  for (const SpeechLine& l : s) n += (l.flags & 2) != 0 ? 1 : 0;
+  return n;
+}
 
 struct TalkersTest : ::testing::Test {
   TestGame tg;
@@ -81,6 +95,13 @@ struct TalkersTest : ::testing::Test {
     Slot(s).Fraction = fraction;
     return s;
   }
+  // No monster left anywhere, and no cell holding one.
+  void ClearMonsters() {
+    for (Integer s = 1; s <= kMonsterSlots; ++s)
+      if (Slot(s).Tip != 0) Slot(s).Destroy();
+    for (MapCell& c : w.MapCells)
+      if (c.Occupant > 0) c.Occupant = 0;
+  }
   void Talk() { TalkTo(g, kAtX, kAtY); }
 
   // What the message log gained since the last call, a line an entry.
@@ -98,11 +119,7 @@ struct TalkersTest : ::testing::Test {
   void Pages(int n) {
     for (int i = 0; i < n; ++i) fe.PushKey(kSpace);
   }
-  // The more-prompts a speech waits at.
-  void PagesOf(Speech s) {
-    for (const SpeechLine& l : s)
-      if ((l.flags & 2) != 0) Pages(1);
-  }
+  void PagesOf(Speech s) { Pages(Waits(s)); }
   void Type(const std::string& text) {
     fe.PushType(text);
     fe.PushKey(kEnter);
@@ -123,6 +140,12 @@ struct TalkersTest : ::testing::Test {
       if (p.Pack.Slot(s).Kind == k) out.push_back(p.Pack.Slot(s));
     return out;
   }
+  // How many of kind k the pack holds, over all its slots.
+  Long PackCount(Integer k) {
+    Long n = 0;
+    for (const ItemRecord& r : PackOf(k)) n += r.Count;
+    return n;
+  }
   // The floor pile under the player, in its order.
   std::vector<ItemRecord> Floor() {
     std::vector<ItemRecord> out;
@@ -139,7 +162,7 @@ struct TalkersTest : ::testing::Test {
   static std::vector<std::string> Lines(std::initializer_list<Speech> speeches) {
     std::vector<std::string> out;
     for (Speech s : speeches)
-      for (const SpeechLine& l : s) out.emplace_back(l.text);
+      for (std::string& l : Texts(s)) out.push_back(std::move(l));
     return out;
   }
 

@@ -6,12 +6,20 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "combat/monster_tables.h"
+#include "content/archive.h"
+#include "content/item_kinds.h"
+#include "content/save_file.h"
+#include "core/game.h"
+#include "core/init_tables.h"
+#include "platform/text.h"
 #include "support/test_game.h"
 
 namespace mv::test {
@@ -35,6 +43,50 @@ struct Ran {
   }
 };
 
+// Runs `program` in folder `dir` with these arguments, its outputs caught in
+// the files `out` and `err` there.
+inline Ran RunProgramIn(const std::filesystem::path& dir, const std::string& program,
+                        const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+  std::string cmd = "cd '" + dir.string() + "' && '" + program + "'";
+  for (const std::string& a : args) cmd += " '" + a + "'";
+  cmd += " >" + out + " 2>" + err;
+  const int status = std::system(cmd.c_str());
+  Ran r;
+  r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadWholeFile(dir / out);
+  r.err = ReadWholeFile(dir / err);
+  return r;
+}
+
+// A text's lines ended by "\r\n", as the game writes its files.
+inline std::vector<std::string> CrlfLines(const std::string& all) {
+  std::vector<std::string> out;
+  for (std::size_t p = 0; p < all.size();) {
+    const std::size_t e = all.find("\r\n", p);
+    out.push_back(all.substr(p, e - p));
+    p = e == std::string::npos ? all.size() : e + 2;
+  }
+  return out;
+}
+
+// The game's own content loaded into g as the game loads it at its start;
+// false, with a failure, when a piece does not load.
+inline bool LoadOwnContent(Game& g) {
+  const bool ok = UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE) && LoadItemKinds(g) && LoadMonsterTables(g) &&
+                  InitTables(g);
+  EXPECT_TRUE(ok) << "the game's own content does not load";
+  return ok;
+}
+
+// The save of character `name` loaded into g with the game's own content:
+// where it was made, or nothing (with a failure).
+inline std::optional<SavedPlace> LoadSaved(Game& g, const std::string& name) {
+  if (!LoadOwnContent(g)) return std::nullopt;
+  std::optional<SavedPlace> place = LoadGame(g, SaveFilePath(name));
+  EXPECT_TRUE(place) << "the save of " << name << " does not load";
+  return place;
+}
+
 struct HeadlessProgramFixture : ::testing::Test {
   TempDir dir;
 
@@ -44,15 +96,18 @@ struct HeadlessProgramFixture : ::testing::Test {
   }
   // Runs the program in the test's folder with these arguments.
   Ran Run(const std::vector<std::string>& args) {
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_HEADLESS + "'";
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    Ran r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadWholeFile(dir.path() / "out.txt");
-    r.err = ReadWholeFile(dir.path() / "err.txt");
-    return r;
+    return RunProgramIn(dir.path(), MORVOLT_HEADLESS, args, "out.txt", "err.txt");
+  }
+
+  // ---- mv-scenario and the message log ----
+  // Runs mv-scenario with these arguments, making its save in Folder().
+  Ran MakeScenario(std::vector<std::string> args) {
+    args.push_back(Folder().string());
+    return RunProgramIn(dir.path(), MORVOLT_SCENARIO, args, "made.txt", "made-err.txt");
+  }
+  // The lines of Folder()'s message log, as UTF-8.
+  std::vector<std::string> LogLines() const {
+    return CrlfLines(text::FromCp1251(ReadWholeFile(Folder() / "Messages.log")));
   }
 };
 

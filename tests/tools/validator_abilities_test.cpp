@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/validate/checks.h"
 #include "content/archive.h"
 #include "content/item_kinds.h"
 #include "platform/text.h"
 #include "support/test_game.h"
+#include "validator_files.h"
 
 namespace fs = std::filesystem;
 
 namespace mv::validate {
 namespace {
+
+using built::ReadAll;
 
 constexpr int kBook = 264;
 
@@ -53,11 +55,6 @@ struct AbilityChecks : ::testing::Test {
     std::ofstream(dir.path() / "handlers.tsv") << ReadAll(MORVOLT_FIXTURES "/../../data/handlers.tsv");
     std::ofstream(dir.path() / "strings.tsv") << ReadAll(MORVOLT_FIXTURES "/../../data/strings.tsv");
   }
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
   // The line of ability n's record.
   std::string& Record(int n) {
     const std::string head = std::to_string(n) + ", ";

@@ -8,20 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/validate/checks.h"
 #include "content/archive.h"
 #include "content/item_kinds.h"
 #include "support/test_game.h"
+#include "validator_files.h"
 
 namespace fs = std::filesystem;
 
 namespace mv::validate {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using built::ReadAll;
 
 // The game's own Items.dat, Affixes.dat and string table in a folder of the
 // test's own; a case breaks one of them and looks for the fault.

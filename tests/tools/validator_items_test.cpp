@@ -7,16 +7,18 @@
 #include <vector>
 
 #include "../../tools/record_compile.h"
-#include "../../tools/validate/checks.h"
 #include "content/archive.h"
 #include "content/item_kinds.h"
 #include "platform/text.h"
 #include "support/test_game.h"
+#include "validator_files.h"
 
 namespace fs = std::filesystem;
 
 namespace mv::validate {
 namespace {
+
+using built::ReadAll;
 
 // The real Items.dat and Items.bmp out of the archive, in a content folder of
 // the test's own, with a line map naming one line per kind; each case breaks
@@ -48,11 +50,6 @@ struct ItemChecks : ::testing::Test {
     fs::create_directories(Folder());
     std::ofstream(dir.path() / "handlers.tsv") << ReadAll(MORVOLT_FIXTURES "/../../data/handlers.tsv");
     std::ofstream(dir.path() / "strings.tsv") << ReadAll(MORVOLT_FIXTURES "/../../data/strings.tsv");
-  }
-
-  static std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   std::vector<std::string> Check() {

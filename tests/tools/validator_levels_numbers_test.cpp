@@ -3,81 +3,20 @@
 // fault.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../../tools/validate/checks.h"
-#include "combat/monster_kind.h"
-#include "content/item_kinds.h"
-#include "support/test_game.h"
-
-namespace fs = std::filesystem;
+#include "validator_files.h"
 
 namespace mv::validate {
 namespace {
 
-const fs::path kData = fs::path(MORVOLT_FIXTURES) / ".." / ".." / "data";
-const fs::path kBuilt = MORVOLT_CONTENT_DIR;
-constexpr std::size_t kAffixRecord = 117;
+using built::All;
+using Files = built::BuiltFiles;
 constexpr std::size_t kSuffixesFirst = 201;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// The built files the check reads, copied so that a case may break one.
-struct Files {
-  std::string kinds = ReadAll(kBuilt / "Monsters.dat");
-  std::string uniques = ReadAll(kBuilt / "Uniks.dat");
-  std::string items = ReadAll(kBuilt / "Items.dat");
-  std::string affixes = ReadAll(kBuilt / "Affixes.dat");
-
-  MonsterKind Kind(int n) const { return DecodeMonsterKind(Record(kinds, kMonsterKindSize, n)); }
-  void SetKind(int n, const MonsterKind& k) { Replace(kinds, kMonsterKindSize, n, EncodeMonsterKind(k)); }
-  UniqueKind Unique(int n) const { return DecodeUniqueKind(Record(uniques, kUniqueKindSize, n)); }
-  void SetUnique(int n, const UniqueKind& u) { Replace(uniques, kUniqueKindSize, n, EncodeUniqueKind(u)); }
-  ItemKind Item(int n) const { return DecodeItemKind(Record(items, kItemKindRecordSize, n)); }
-  void SetItem(int n, const ItemKind& k) { Replace(items, kItemKindRecordSize, n, EncodeItemKind(k)); }
-  // Byte `at` of affix record n (1-based over both lists).
-  char& AffixByte(std::size_t n, std::size_t at) { return affixes[(n - 1) * kAffixRecord + at]; }
-
-  static std::string Record(const std::string& file, std::size_t size, int n) {
-    return file.substr(static_cast<std::size_t>(n - 1) * size, size);
-  }
-  static void Replace(std::string& file, std::size_t size, int n, const std::string& record) {
-    file.replace(static_cast<std::size_t>(n - 1) * size, size, record);
-  }
-};
-
-std::vector<std::string> Check(const Files& f) {
-  test::TempDir dir;
-  const fs::path folder = dir.path() / "content";
-  fs::create_directories(folder);
-  const auto put = [&](const char* name, const std::string& bytes) {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
-    fs::copy_file(kBuilt / (std::string(name) + ".map"), folder / (std::string(name) + ".map"));
-  };
-  put("Monsters.dat", f.kinds);
-  put("Uniks.dat", f.uniques);
-  put("Items.dat", f.items);
-  put("Affixes.dat", f.affixes);
-  Validator v({folder, kData / "handlers.tsv", kData / "strings.tsv"});
-  CheckLevelsNumbers(v);
-  return v.Errors();
-}
-
-std::string All(const std::vector<std::string>& errors) {
-  std::string all;
-  for (const auto& e : errors) all += e + "\n";
-  return all;
-}
+std::vector<std::string> Check(const Files& f) { return built::CheckBuilt(f, CheckLevelsNumbers); }
 
 TEST(LevelsNumbersCheck, TheBuiltContentHasEveryNumberTheBuildersName) {
   const auto errors = Check(Files{});

@@ -17,37 +17,23 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/validate/checks.h"
 #include "combat/monster_kind.h"
 #include "combat/monster_tables.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 #include "support/test_game.h"
+#include "validator_files.h"
 
 namespace fs = std::filesystem;
 
 namespace mv::validate {
 namespace {
 
-const fs::path kData = fs::path(MORVOLT_FIXTURES) / ".." / ".." / "data";
-const fs::path kBuilt = MORVOLT_CONTENT_DIR;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& s) {
-  std::vector<std::string> lines;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using built::ReadAll;
+using built::SplitLines;
+using built::All;
+using built::kData;
+using built::kBuilt;
 
 // A compiled text file as lines of UTF-8 beside their line map entries.
 struct TextLines {
@@ -225,12 +211,6 @@ struct MonsterChecks : ::testing::Test {
     return v.Errors();
   }
 };
-
-std::string All(const std::vector<std::string>& errors) {
-  std::string all;
-  for (const auto& e : errors) all += e + "\n";
-  return all;
-}
 
 // The line `entry` ("source:line") of its source.
 std::string SourceLine(const std::string& entry) {

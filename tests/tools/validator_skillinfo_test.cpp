@@ -11,33 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/validate/checks.h"
 #include "platform/text.h"
 #include "support/test_game.h"
+#include "validator_files.h"
 
 namespace fs = std::filesystem;
 
 namespace mv::validate {
 namespace {
 
-const fs::path kBuilt = MORVOLT_CONTENT_DIR;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& s) {
-  std::vector<std::string> lines;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using built::ReadAll;
+using built::SplitLines;
+using built::kBuilt;
 
 // SkillInfo.dat as lines of UTF-8 beside their line map entries; an inserted
 // line takes the entry of the line it stands after.

@@ -9,24 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/validate/checks.h"
 #include "combat/monster_kind.h"
 #include "support/test_game.h"
+#include "validator_files.h"
 
 namespace fs = std::filesystem;
 
 namespace mv::validate {
 namespace {
 
-const fs::path kData = fs::path(MORVOLT_FIXTURES) / ".." / ".." / "data";
-const fs::path kBuilt = MORVOLT_CONTENT_DIR;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using built::ReadAll;
+using built::kData;
+using built::kBuilt;
 
 void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

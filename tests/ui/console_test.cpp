@@ -136,6 +136,7 @@ TEST(ConsoleTable, APrefixNamesTheCellsColour) {
       {"|l7", "7", false, {180, 255, 180}},           {"|p8", "8", false, {255, 180, 180}},
       {"|t9", "9", false, {140, 180, 80}},            {"Огонь 3", "Огонь 3", false, {255, 255, 255}},
       {"|qтекст", "текст", true, {}},                 {"|Жар", "ар", true, {}},
+      {"|kбурый", "бурый", true, {}},  // the messages' brown is no cell colour
       {"", "", false, {255, 255, 255}},
   };
   Console t;
