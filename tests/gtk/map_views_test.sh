@@ -1,9 +1,9 @@
 #!/bin/bash
 # The views the map's keys open, on a real X server (run under xvfb-run, no
 # window manager), in a saved game in the village: Shift+2 brings up the
-# character sheet and Esc puts it away; Ctrl+P lays the message field
-# enlarged over the map and Esc puts it back; Shift+X draws the minimap,
-# and the player's box stays cyan there.
+# character sheet drawn whole and Esc puts it away; Ctrl+P lays the message
+# field enlarged over the map and Esc puts it back; Shift+X draws the
+# minimap, and the player's box stays cyan there.
 #   map_views_test.sh GAME-EXECUTABLE MV-SCENARIO
 . "$(dirname "$0")/x_prelude.sh"
 game_folder "$1"
@@ -13,11 +13,17 @@ read -r PX PY < <(sed -n 's/^Player \([0-9]*\),\([0-9]*\) .*/\1 \2/p' "$WORK/mad
 start_game
 load_save
 
-# Shift+2: "Информация о персонаже"; Esc in it: the sheet goes.
+# Shift+2: "Информация о персонаже" with its captions, the name and the ten
+# damage pictures; Esc in it: the sheet goes.
 keys_to "$WIN" shift+2
 SHEET=$(find_window "^Информация о персонаже$")
 [ -n "$SHEET" ] || fail "Shift+2 opened no character sheet"
-sleep 0.5
+sheet_drawn() {
+  shot_window "$SHEET" "$WORK/sheet.xwd"
+  python3 "$X_DIR/check_char_sheet.py" "$WORK/sheet.xwd" >"$WORK/sheet.txt" 2>&1
+}
+poll 10 0.5 sheet_drawn || { cat "$WORK/sheet.txt" >&2; fail "the character sheet is not drawn"; }
+cat "$WORK/sheet.txt"
 keys_to "$SHEET" Escape
 poll 10 0.5 gone "^Информация о персонаже$" || fail "Esc left the character sheet up"
 

@@ -43,6 +43,10 @@ poll() {
 }
 
 shot() { xwd -root -silent >"$1" || fail "no screenshot"; }
+# A window's own image.  Without a window manager the root's image can read
+# black where a smaller window of ours lies over the main window, though
+# that window has drawn itself: what it drew is read from it.
+shot_window() { xwd -silent -id "$1" >"$2" || fail "no image of window $1"; }
 geometry() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}END{print x, y}'; }
 visible() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)" ]; }
 gone() { ! visible "$1"; }
