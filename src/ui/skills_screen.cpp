@@ -37,7 +37,10 @@ constexpr Pixel kStripBack = MakePixel(125, 90, 90);
 constexpr Pixel kStripFill = MakePixel(0, 255, 255);
 
 constexpr int kTalentsLeft = 344;
-constexpr int kDescrTop = SkillsRowTop(kRows) + kSkillsRowPitch + 12;
+// The points line lies a row below the last skill; the description starts
+// below that line, which it would otherwise cover.
+constexpr int kPointsTop = SkillsRowTop(kRows) + kSkillsRowPitch + 4;
+constexpr int kDescrTop = kPointsTop + 18 + 8;
 
 std::size_t At(int row) { return static_cast<std::size_t>(row - 1); }
 
@@ -216,9 +219,8 @@ SkillsForm& LoadSkills(Game& g) {
     s->taNameText[At(d)] = &AddLabel(f, {kTalentsLeft, y, 190, 20}, "", cap);
     s->taValueText[At(d)] = &AddLabel(f, {kTalentsLeft + 194, y, 40, 20}, "", cap);
   }
-  const int pointsTop = SkillsRowTop(kRows) + kSkillsRowPitch + 4;
-  s->Label3 = &AddLabel(f, {8, pointsTop, 260, 18}, "Осталось очков для распределения:", cap);
-  s->SpLeftText = &AddLabel(f, {272, pointsTop, 60, 18}, "", {255, 255, 255});
+  s->Label3 = &AddLabel(f, {8, kPointsTop, 260, 18}, "Осталось очков для распределения:", cap);
+  s->SpLeftText = &AddLabel(f, {272, kPointsTop, 60, 18}, "", {255, 255, 255});
   s->Descr = &f.AddRichText({8, kDescrTop, 584, 140});
   g.ui.Skills = s;
   Wire(g, *s);

@@ -522,10 +522,19 @@ class ListBoxImpl : public FocusableImpl<forms::ListBox> {
     view_.get_selection()->signal_changed().connect([this] {
       if (quiet_ > 0) return;
       const int i = Selected();
-      if (i >= 0 && on_click_) on_click_(i);
+      if (i < 0 || !on_click_) return;
+      // A click selects inside the tree view's own press handling, which
+      // takes the focus after it: the handler runs once that is over, so a
+      // focus it hands on stays where it put it.
+      pending_.disconnect();
+      pending_ = Glib::signal_idle().connect([this, i] {
+        if (on_click_) on_click_(i);
+        return false;
+      });
     });
     Attach();
   }
+  ~ListBoxImpl() override { pending_.disconnect(); }
   void Clear() override {
     ++quiet_;
     store_->clear();
@@ -571,6 +580,7 @@ class ListBoxImpl : public FocusableImpl<forms::ListBox> {
   Glib::RefPtr<Gtk::ListStore> store_;
   int quiet_ = 0;
   std::function<void(int)> on_click_;
+  sigc::connection pending_;
 };
 
 class PictureBoxImpl : public FocusableImpl<forms::PictureBox> {
