@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -27,6 +28,12 @@ namespace mv::test {
 struct Made : Ran {
   // The key code of the step toward the target ("" when it is not adjacent).
   std::string Toward() const { return Line("Toward"); }
+  // The key code of the step toward the foe --foe made ("" when none).
+  std::string FoeKey() const {
+    const std::string f = Line("Foe");
+    const std::size_t sp = f.find(' ');
+    return sp == std::string::npos ? "" : f.substr(sp + 1);
+  }
 };
 
 // One run of morvolt-headless on the save.
@@ -82,7 +89,11 @@ struct Played : Ran {
     return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
   // Everything a failed expectation should show.
-  std::string Show() const { return out + err + "Log:\n" + testing::PrintToString(log); }
+  std::string Show() const {
+    std::string s = out + err + "Log:\n";
+    for (const std::string& l : log) s += l + "\n";
+    return s;
+  }
 };
 
 struct HiscoreLine {
@@ -95,7 +106,7 @@ struct StoryFixture : HeadlessProgramFixture {
   std::string name = "Тест";
 
   // Makes the save: mv-scenario with --seed 1 and --new 1,1,name unless the
-  // arguments give their own, the game folder last.
+  // arguments give their own, the game folder last; flights drawn at once.
   Made Make(std::vector<std::string> args) {
     if (std::find(args.begin(), args.end(), "--new") == args.end()) args.insert(args.begin(), {"--new", "1,1," + name});
     if (std::find(args.begin(), args.end(), "--seed") == args.end()) args.insert(args.begin(), {"--seed", "1"});
@@ -108,6 +119,13 @@ struct StoryFixture : HeadlessProgramFixture {
     m.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     m.out = ReadWholeFile(dir.path() / "made.txt");
     m.err = ReadWholeFile(dir.path() / "made-err.txt");
+    // A flight's pause would swallow the script's next keys.
+    const std::filesystem::path ini = Folder() / "Settings.ini";
+    std::string settings = ReadWholeFile(ini);
+    if (const std::size_t at = settings.find("FlyDelay="); at != std::string::npos) {
+      settings.replace(at, settings.find_first_of("\r\n", at) - at, "FlyDelay=0");
+      std::ofstream(ini, std::ios::binary | std::ios::trunc) << settings;
+    }
     return m;
   }
 
