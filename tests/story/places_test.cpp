@@ -43,7 +43,7 @@ const PlayStep kSteps[] = {
     // The maze house entered from the world map: the necromancer's quest begins.
     {"the maze house", {"--level", "1,99", "--near-feature", "-5,801"}, "690\n", 18, 1, "", "8,1"},
     // The last foe of a catacomb level killed sets its bit; the fourth completes word 4.
-    // (A barbarian: a new warrior's sword does no damage at his strength.)
+    // (An archer: a new warrior's sword does no damage at his strength.)
     {"the fourth catacomb level cleared",
      {"--new", "2,1,Тест", "--level", "2,4", "--at", "20,20", "--quest", "3=1", "--quest", "4=7", "--clear-foes", "--foe", "22,1"}, "S",
      4, 15, "|gТы чувствуешь, что истребил всех тварей на этом ярусе.", ""},

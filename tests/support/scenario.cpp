@@ -28,7 +28,7 @@ namespace mv::scenario {
 
 const char* const kUsage =
     "Запуск: mv-scenario [--seed N] --new КЛАСС,РАСА,ИМЯ [--quest W=V]... [--unique U=S]... [--money N] [--hp N] "
-    "[--satiety N] [--give ВИД[,ЧИСЛО[,БЛАГО]]]... [--skill S=L]... [--level B,D] [--at X,Y | --near-unique U | "
+    "[--satiety N] [--give ВИД[,ЧИСЛО[,БЛАГО[,ЗНАНИЕ]]]]... [--skill S=L]... [--level B,D] [--at X,Y | --near-unique U | "
     "--near-talker ИМЯ | --near-zone T | --near-feature F[,P1]] [--clear-foes] [--foe ВИД[,ЗДОРОВЬЕ]] [--event ИМЯ,ВРЕМЯ,ВЛАДЕЛЕЦ,A1,A2,A3,ОЧЕРЕДЬ]... ПАПКА-ИГРЫ";
 
 namespace {
@@ -57,7 +57,7 @@ struct Pair {
 };
 
 struct Give {
-  long long kind = 0, count = 1, blessing = 0;
+  long long kind = 0, count = 1, blessing = 0, known = 31;  // known: the bits of what is known of it
 };
 
 struct EventArg {
@@ -133,9 +133,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--give") {
       const auto parts = Split(v, ',');
       Give gv;
-      if (parts.size() > 3 || !Number(parts[0], 1, 32767, gv.kind)) return bad;
+      if (parts.size() > 4 || !Number(parts[0], 1, 32767, gv.kind)) return bad;
       if (parts.size() > 1 && !Number(parts[1], 1, 1000000, gv.count)) return bad;
       if (parts.size() > 2 && !Number(parts[2], 0, 255, gv.blessing)) return bad;
+      if (parts.size() > 3 && !Number(parts[3], 0, 31, gv.known)) return bad;
       o.gives.push_back(gv);
     } else if (a == "--level") {
       if (!pair(',', 1, 255, 1, 255, p)) return bad;
@@ -358,7 +359,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   g.core.QuietProgress = quiet;
   for (const Give& gv : o.gives) {
     const ItemRecord it = GenItem(g, static_cast<Integer>(gv.kind), static_cast<Byte>(gv.blessing),
-                                  static_cast<Long>(gv.count), 0, 31, 0, 0, 0, 0);
+                                  static_cast<Long>(gv.count), 0, static_cast<Byte>(gv.known), 0, 0, 0, 0);
     p.Pack.AddItem(g, it, kMainPile);
   }
 
