@@ -1,8 +1,9 @@
 // The steps of the quests that play takes, not talk: a zone stepped into
 // (Kavi's corpse, the pass's end), a level entered (the world map after the
-// tablet, the thicket's depth 4, the maze house), the last foe of a level
-// killed (a catacomb level, the devils' attack on the village) and the
-// attack's waves coming by the clock.
+// tablet, the thicket's depth 4, the maze house), a written thing read (the
+// chest's note, the old book), the last foe of a level killed (a catacomb
+// level, the devils' attack on the village) and the attack's waves coming by
+// the clock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,7 @@ struct PlayStep {
   int word, after;
   const char* line;   // a line of the log ("" none to check)
   const char* level;  // where the player ends, "b,d" ("" unchecked)
+  bool step = true;   // the keys come after the step toward the target
 };
 
 const PlayStep kSteps[] = {
@@ -42,6 +44,14 @@ const PlayStep kSteps[] = {
      "7,3"},
     // The maze house entered from the world map: the necromancer's quest begins.
     {"the maze house", {"--level", "1,99", "--near-feature", "-5,801"}, "690\n", 18, 1, "", "8,1"},
+    // Read from the pack (the read key, the first row): the chest's note tells
+    // the old man's secret; the old book banishes the necromancer in sight.
+    {"the chest's note", {"--level", "1,1", "--at", "30,30", "--give", "135"}, "82\n13\n", 1, 2,
+     "На пожелтевшем листе бумаги написано:", "", false},
+    {"the old book before him", {"--level", "8,1", "--near-unique", "43", "--give", "267"}, "82\n13\n", 18, 100,
+     "|yТы убил Джозефа Корвина!", "", false},
+    {"the old book elsewhere", {"--level", "1,1", "--at", "30,30", "--give", "267", "--quest", "18=1"}, "82\n13\n",
+     18, 1, "Книга исписана корявым почерком, часто его невозможно разобрать.", "", false},
     // The last foe of a catacomb level killed sets its bit; the fourth completes word 4.
     // (An archer: a new warrior's sword does no damage at his strength.)
     {"the fourth catacomb level cleared",
@@ -65,9 +75,9 @@ TEST_F(Places, EachQuestStepOfPlayMovesItsWord) {
       // Strikes with Ctrl at the foe's cell until it falls (a miss is a turn).
       for (int i = 0; i < 30; ++i) script += std::to_string(1000 + std::stoi(made.FoeKey())) + "\n32\n";
     } else {
-      script = made.Toward() + "\n" + c.keys;
+      script = (c.step ? made.Toward() + "\n" : "") + c.keys;
     }
-    const test::Played r = Play(script + Pages(4) + kCloseSaving);
+    const test::Played r = Play(script + Pages(12) + kCloseSaving);
     ASSERT_EQ(r.rc, 0) << r.Show();
     EXPECT_EQ(r.Quest(c.word), c.after) << r.Show();
     if (*c.line != '\0') {
