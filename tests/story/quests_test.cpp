@@ -6,6 +6,8 @@
 // killed, a level cleared, a bracelet found) the save holds already.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,8 +20,6 @@
 namespace mv {
 namespace {
 
-using Quests = test::StoryFixture;
-using test::StoryFixture;
 
 struct TalkStep {
   const char* what;
@@ -58,7 +58,7 @@ const TalkStep kSteps[] = {
     // Kavi: asked after the goblins, done once his corpse was found.
     {"Kavi taken", Elder({"2=100"}), "задание", 9, 1, speech::kElderKaviTask},
     {"Kavi not back", Elder({"2=100", "9=1"}), "задание", 9, 1, speech::kElderKaviNotBack},
-    {"Kavi's corpse told", Elder({"2=100", "9=2"}), "задание", 9, 100, speech::kElderKaviDead},
+    {"Kavi found dead", Elder({"2=100", "9=2"}), "задание", 9, 100, speech::kElderKaviDead},
     // The devils: the elder is cut short by the attack.
     {"the attack begins", Elder({"2=100", "9=100"}), "Есть ли для меня задание?", 15, 1, speech::kElderAttack},
     {"during the attack", Elder({"2=100", "9=100", "15=4"}), "задание", 15, 4, speech::kElderDuringAttack},
@@ -75,7 +75,7 @@ const TalkStep kSteps[] = {
     {"the elder met", At("1,1", "--near-talker", "Starosta"), "", 10, 4, speech::kElderFirstMeeting},
     {"the priest met", At("1,3", "--near-talker", "Priest"), "", 10, 1, speech::kPriestFirstMeeting},
     {"the traveller met", At("1,3", "--near-talker", "Wayfarer"), "", 10, 2, speech::kWayfarerFirst},
-    {"the traveller's surroundings", At("1,3", "--near-talker", "Wayfarer", {"--quest", "10=2"}), "окрестности", 10,
+    {"the traveller tells the surroundings", At("1,3", "--near-talker", "Wayfarer", {"--quest", "10=2"}), "окрестности", 10,
      10, speech::kWayfarerRoads},
     // The elder's list clicked: its second keyword is "задание".
     {"goblins taken by a click", Elder({}), "pick 2", 2, 1, speech::kElderGoblinTask},
@@ -96,7 +96,7 @@ const TalkStep kSteps[] = {
     {"witch alive", At("1,2", "--near-unique", "25", {"--quest", "8=1"}), "", 8, 1, speech::kChiefAfraid},
     {"witch killed", At("1,2", "--near-unique", "25", {"--quest", "8=1", "--unique", "35=2"}), "", 8, 100,
      speech::kChiefThanks},
-    {"the chief's second thanks", At("1,2", "--near-unique", "25", {"--quest", "8=100"}), "", 8, 100,
+    {"the chief thanks again", At("1,2", "--near-unique", "25", {"--quest", "8=100"}), "", 8, 100,
      speech::kChiefThanksAgain},
     // The landowner's bracelet, paid for with 2500 into the pack.
     {"bracelet taken", At("1,3", "--near-talker", "Balbes"), "", 11, 1, speech::kLandownerTask},
@@ -111,30 +111,51 @@ const TalkStep kSteps[] = {
      speech::kTabletBefore},
 };
 
-TEST_F(Quests, EachTaskIsTakenAndBroughtToItsEndInTalk) {
-  for (const TalkStep& c : kSteps) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(Folder());
-    const test::Made made = Make(c.made);
-    ASSERT_EQ(made.rc, 0) << made.err;
-    ASSERT_FALSE(made.Toward().empty()) << made.out;
-    std::string script = Chat(made.Toward());
-    const std::string answer = c.answer;
-    if (answer.rfind("pick ", 0) == 0) {
-      script += Pages(1) + answer + "\n";
-    } else if (!answer.empty()) {
-      script += Pages(1) + "type " + answer + "\n13\n";
-    }
-    const test::Played r = Play(script + Pages(24) + kCloseSaving);
-    ASSERT_EQ(r.rc, 0) << r.Show();
-    EXPECT_EQ(r.Quest(c.word), c.after) << r.Show();
-    EXPECT_TRUE(r.LoggedAfterName(LogLines(c.speech))) << r.Show();
-    if (c.money >= 0) {
-      EXPECT_EQ(r.Money(), c.money) << r.Show();
-    }
-    EXPECT_TRUE(SaveExists()) << r.Show();
+void PrintTo(const TalkStep& s, std::ostream* os) { *os << s.what; }
+
+// Each step a test of its own, so that the runs, each a few tenths of a
+// second of starting programs, go side by side.
+struct Quests : test::StoryFixture, ::testing::WithParamInterface<TalkStep> {};
+
+TEST_P(Quests, TakenOrBroughtToItsEndInTalk) {
+  const TalkStep& c = GetParam();
+  const test::Made made = Make(c.made);
+  ASSERT_EQ(made.rc, 0) << made.err;
+  ASSERT_FALSE(made.Toward().empty()) << made.out;
+  std::string script = Chat(made.Toward());
+  const std::string answer = c.answer;
+  if (answer.rfind("pick ", 0) == 0) {
+    script += Pages(1) + answer + "\n";
+  } else if (!answer.empty()) {
+    script += Pages(1) + "type " + answer + "\n13\n";
   }
+  const test::Played r = Play(script + Pages(24) + kCloseSaving);
+  ASSERT_EQ(r.rc, 0) << r.Show();
+  EXPECT_EQ(r.Quest(c.word), c.after) << r.Show();
+  EXPECT_TRUE(r.LoggedAfterName(LogLines(c.speech))) << r.Show();
+  if (c.money >= 0) {
+    EXPECT_EQ(r.Money(), c.money) << r.Show();
+  }
+  EXPECT_TRUE(SaveExists()) << r.Show();
 }
+
+// "goblins: the chief killed" is GoblinsTheChiefKilled.
+std::string StepName(const ::testing::TestParamInfo<TalkStep>& info) {
+  std::string out;
+  bool up = true;
+  for (const char* p = info.param.what; *p != '\0'; ++p) {
+    const unsigned char ch = static_cast<unsigned char>(*p);
+    if (std::isalnum(ch) == 0) {
+      up = true;
+      continue;
+    }
+    out += up ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch);
+    up = false;
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, Quests, ::testing::ValuesIn(kSteps), StepName);
 
 }  // namespace
 }  // namespace mv
