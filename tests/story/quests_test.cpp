@@ -28,6 +28,7 @@ struct TalkStep {
   int word, after;                // the quest word and its value after the talk
   Speech speech;                  // what the talker says (its first line after his name)
   long long money = -1;           // the purse after the talk, when it changes
+  const char* pack = "";          // a part of the dump's pack after the talk, when it gains something
 };
 
 std::vector<std::string> Elder(std::vector<std::string> story) {
@@ -68,7 +69,8 @@ const TalkStep kSteps[] = {
     {"swamp: the mage killed", Elder({"2=100", "9=100", "15=100", "12=1", "U29=2"}), "задание", 12, 100,
      speech::kElderMageKilled},
     // The pass: the letter, and nothing more after it.
-    {"the letter", Elder({"2=100", "9=100", "15=100", "12=100"}), "задание", 17, 1, speech::kElderLetter},
+    {"the letter", Elder({"2=100", "9=100", "15=100", "12=100"}), "задание", 17, 1, speech::kElderLetter, -1,
+     "послание герцогу"},
     {"nothing more", Elder({"2=100", "9=100", "15=100", "12=100", "17=1"}), "задание", 17, 1,
      speech::kElderNothingMore},
     // The first meetings set their bits of word 10 and ask nothing.
@@ -135,6 +137,10 @@ TEST_P(Quests, TakenOrBroughtToItsEndInTalk) {
   EXPECT_TRUE(r.LoggedAfterName(LogLines(c.speech))) << r.Show();
   if (c.money >= 0) {
     EXPECT_EQ(r.Money(), c.money) << r.Show();
+  }
+  if (*c.pack != '\0') {
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find(c.pack, dump.find("Инвентарь")), std::string::npos) << dump;
   }
   EXPECT_TRUE(SaveExists()) << r.Show();
 }
