@@ -20,7 +20,6 @@
 namespace mv {
 namespace {
 
-
 struct TalkStep {
   const char* what;
   std::vector<std::string> made;  // mv-scenario's arguments for the place and the story so far
