@@ -49,6 +49,9 @@ std::vector<std::string> At(const char* level, const char* flag, const char* who
   return a;
 }
 
+constexpr SpeechLine kNotUnderstoodLine[] = {{kWhat, 0}};
+constexpr Speech kNotUnderstood{kNotUnderstoodLine};
+
 const TalkStep kSteps[] = {
     // The goblins: the task, the elder waiting, and its two ends.
     {"goblins taken", Elder({}), "задание", 2, 1, speech::kElderGoblinTask},
@@ -78,6 +81,8 @@ const TalkStep kSteps[] = {
     {"the traveller met", At("1,3", "--near-talker", "Wayfarer"), "", 10, 2, speech::kWayfarerFirst},
     {"the traveller tells the surroundings", At("1,3", "--near-talker", "Wayfarer", {"--quest", "10=2"}), "окрестности", 10,
      10, speech::kWayfarerRoads},
+    // The patterns tell capitals from small letters.
+    {"a task asked with a capital", Elder({}), "Задание", 2, 0, kNotUnderstood},
     // The elder's list clicked: its second keyword is "задание".
     {"goblins taken by a click", Elder({}), "pick 2", 2, 1, speech::kElderGoblinTask},
     // The hunter's catacombs: four levels cleared are bits 1, 2, 4, 8 of word 4.
