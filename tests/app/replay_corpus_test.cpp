@@ -16,6 +16,7 @@
 
 #include "content/settings.h"
 #include "core/demo_file.h"
+#include "platform/text.h"
 #include "support/headless_program.h"
 #include "support/replay_corpus.h"
 #include "support/test_game.h"
@@ -277,6 +278,65 @@ TEST_F(ReplayCorpusProgram, ARecordedScriptAndItsReplayEndAlike) {
   EXPECT_NE(watched.out.find("Демка закончилась."), std::string::npos) << watched.out;
   // The replay wrote nothing into the recording.
   EXPECT_EQ(test::ReadWholeFile(Folder() / "Demo" / (kName + ".uho")), file);
+}
+
+// Talks recorded through morvolt-headless on mv-scenario saves in the
+// village and watched again: answers typed, keywords clicked in the answer
+// list, and a purchase with its yes and typed count.  The recording holds
+// each answer as its record 6, and the replay ends in the recorded game.
+TEST_F(ReplayCorpusProgram, TalksWithTypedAndClickedAnswersAndAPurchaseReplayToTheirDigest) {
+  const struct {
+    const char* what;
+    std::vector<std::string> made;
+    // The keys after the Chat key and the step toward the talker ("@" each time).
+    std::string keys;
+    std::vector<std::string> answers;  // what the recording must hold as answers
+    const char* character;             // a part of the summary's Character line
+  } cases[] = {
+      // The village typed, then the task clicked: the larger goblin reward,
+      // its money and items drawn, falls on the player's cell; the experience makes level 2.
+      {"the elder", {"--near-talker", "STAROSTA", "--quest", "10=4", "--quest", "2=1", "--unique", "25=2"},
+       "567\n@\n32\ntype деревня\n13\n32\n32\n32\n32\n32\n32\n567\n@\n32\npick 2\n32\n32\n32\n",
+       {"деревня", "задание"}, "level 2 "},
+      // Potions: the keyword clicked, yes, two typed.
+      {"the healer", {"--near-talker", "LEKAR", "--money", "500"}, "567\n@\n32\npick 3\n89\ntype 2\n13\n",
+       {"продай зелье", "2"}, "money 300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    std::vector<std::string> args = {"--seed", "5", "--new", "1,1," + kName, "--level", "1,1"};
+    args.insert(args.end(), c.made.begin(), c.made.end());
+    args.push_back(Folder().string());
+    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_SCENARIO + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    ASSERT_EQ(std::system((cmd + " >made.txt 2>made-err.txt").c_str()), 0)
+        << test::ReadWholeFile(dir.path() / "made-err.txt");
+    const std::string made = test::ReadWholeFile(dir.path() / "made.txt");
+    const std::size_t at = made.find("Toward ");
+    ASSERT_NE(at, std::string::npos) << made;
+    const std::string toward = made.substr(at + 7, made.find('\n', at) - at - 7);
+    std::string script = c.keys;
+    for (std::size_t p = script.find('@'); p != std::string::npos; p = script.find('@', p)) script.replace(p, 1, toward);
+    Script("talk.txt", script + "83\nclose\n78\n");
+    const Ran played = Run({"--load", kName, "--record", "--digest", "--quests", "talk.txt", Folder().string()});
+    ASSERT_EQ(played.rc, 0) << played.err;
+    EXPECT_NE(played.Line("Character").find(c.character), std::string::npos) << played.out;
+    const std::string demo = test::ReadWholeFile(Folder() / "Demo" / (kName + ".uho"));
+    for (const std::string& answer : c.answers) {
+      const std::string bytes = text::ToCp1251(answer);
+      const std::string record = {'\x06', static_cast<char>(bytes.size()), '\x00'};
+      EXPECT_NE(demo.find(record + bytes), std::string::npos) << answer;
+    }
+    Script("watch.txt", "32\n");
+    const Ran watched = Run({"--replay", kName, "--digest", "--quests", "watch.txt", Folder().string()});
+    ASSERT_EQ(watched.rc, 0) << watched.err;
+    EXPECT_NE(played.Line("Digest"), "-");
+    EXPECT_EQ(watched.Line("Digest"), played.Line("Digest"));
+    EXPECT_EQ(watched.Line("Player"), played.Line("Player"));
+    EXPECT_EQ(watched.Line("Character"), played.Line("Character"));
+    EXPECT_EQ(watched.Line("Quests"), played.Line("Quests"));
+  }
 }
 
 }  // namespace
