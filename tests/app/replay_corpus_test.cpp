@@ -5,6 +5,7 @@
 // fixture saves of furnished dungeon levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -33,12 +34,13 @@ const std::string kName = "Корпус";
 
 struct CorpusCase {
   std::uint32_t seed;
-  int kind;  // 1 a new game, 2 from the fixture save
+  int kind;  // 1 a new game, 2 from the fixture save, 3 from a save beside the village's elder
   int cls, race;
   bool fastMore;
   bool confused;  // kind 2: the saved player is confused
   int ending;     // as test::Temper::ending
   bool nearLevelUp = false;  // kind 2: level 3 and its typed question are a few points away
+  const char* talker = "Starosta";  // kind 3: the talk handler of the one the player stands beside
 };
 
 // The sanitizers run each game many times slower: there every fourth case
@@ -97,6 +99,15 @@ Recorded RecordCase(const fs::path& folder, const CorpusCase& c, int keys,
   t.keys = keys;
   t.ending = c.ending;
   t.leftOut.clear();
+  if (c.kind == 3) {
+    // The village's talkers: talks, answers and purchases more than walks,
+    // and nothing that would turn the village against the player or end
+    // the game early.
+    t.talking = 25;
+    t.seeking = 3;
+    t.mayEnd = false;
+    t.leftOut = {"Shoot", "Kick", "Cast", "Zap"};
+  }
   test::SeededPlayer player(run, c.seed, t);
   if (milestones != nullptr)
     player.between = [&] {
@@ -158,21 +169,25 @@ std::string FirstParting(const CorpusCase& c, const fs::path& fixture) {
   return "";
 }
 
-// Plays, records and replays one case; the record codes its game wrote.
-std::set<int> RunCase(const CorpusCase& c) {
+// Plays, records and replays one case; the record codes its game wrote
+// (and, when asked, the keys it pressed).
+std::set<int> RunCase(const CorpusCase& c, std::vector<int>* pressed = nullptr) {
   test::TempDir dir;
   const fs::path played = dir.path() / "played";
-  const fs::path fixture = c.kind == 2 ? dir.path() / "fixture" : fs::path();
-  if (c.kind == 2) {
+  const fs::path fixture = c.kind != 1 ? dir.path() / "fixture" : fs::path();
+  if (c.kind != 1) {
     std::string why;
     test::FixtureLook look;
     look.confused = c.confused;
     look.nearLevelUp = c.nearLevelUp;
-    EXPECT_TRUE(test::MakeFixtureSave(fixture, kName, c.seed, look, why)) << why;
-    if (!why.empty()) return {};
+    const bool made = c.kind == 2 ? test::MakeFixtureSave(fixture, kName, c.seed, look, why)
+                                  : test::MakeVillageSave(fixture, kName, c.seed, c.talker, why);
+    EXPECT_TRUE(made) << why;
+    if (!made) return {};
     test::CopyFolder(fixture, played);
   }
   const Recorded r = RecordCase(played, c, kKeysPerGame);
+  if (pressed != nullptr) *pressed = r.keys;
   EXPECT_FALSE(r.image.empty());
   EXPECT_GT(r.records, 0u);
   if (r.image.empty()) return {};
@@ -228,6 +243,31 @@ TEST(ReplayCorpus, SavedGamesReplayToTheirRecordedEnd) {
     codes.merge(RunCase(cases[i]));
   }
   if (kWholeCorpus) ExpectCodes(codes, {6, 22});
+}
+
+// Games in the village, from beside a talker: talks to whoever stands
+// beside, answers typed and clicked in the answer list, the farmer's and the
+// healer's questions answered, the rewards and goods they hand over.
+TEST(ReplayCorpus, VillageTalksReplayToTheirRecordedEnd) {
+  const CorpusCase cases[] = {
+      {401, 3, 0, 0, false, false, 0, false, "Starosta"}, {402, 3, 0, 0, true, false, 1, false, "Lekar"},
+      {403, 3, 0, 0, false, false, 2, false, "Fermer"},   {404, 3, 0, 0, false, false, 0, false, "Starosta"},
+      {405, 3, 0, 0, false, false, 0, false, "Ohotnik"},
+  };
+  std::set<int> codes;
+  int clicks = 0;
+  for (std::size_t i = 0; i < std::size(cases); i += kCaseStride) {
+    SCOPED_TRACE("seed " + std::to_string(cases[i].seed));
+    std::vector<int> pressed;
+    codes.merge(RunCase(cases[i], &pressed));
+    clicks += static_cast<int>(std::count_if(pressed.begin(), pressed.end(),
+                                             [](int k) { return k <= test::SeededPlayer::kClicked; }));
+  }
+  if (kWholeCorpus) {
+    EXPECT_TRUE(codes.count(5) == 1) << "no talk in the village games";
+    EXPECT_TRUE(codes.count(6) == 1) << "no answer in the village games";
+    EXPECT_GT(clicks, 0) << "no keyword clicked";
+  }
 }
 
 struct ReplayCorpusProgram : test::HeadlessProgramFixture {};
