@@ -7,11 +7,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "combat/monster.h"
+#include "combat/monster_ai.h"
 #include "content/archive.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/items.h"
 #include "core/points.h"
+#include "core/spawn.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/text.h"
 #include "player/player.h"
@@ -25,8 +28,8 @@ namespace mv::scenario {
 
 const char* const kUsage =
     "Запуск: mv-scenario [--seed N] --new КЛАСС,РАСА,ИМЯ [--quest W=V]... [--unique U=S]... [--money N] [--hp N] "
-    "[--satiety N] [--give ВИД[,ЧИСЛО[,БЛАГО]]]... [--skill S=L]... [--level B,D] [--at X,Y | --near-unique U | "
-    "--near-talker ИМЯ | --near-zone T] [--event ИМЯ,ВРЕМЯ,ВЛАДЕЛЕЦ,A1,A2,A3,ОЧЕРЕДЬ]... ПАПКА-ИГРЫ";
+    "[--satiety N] [--give ВИД[,ЧИСЛО[,БЛАГО[,ЗНАНИЕ]]]]... [--skill S=L]... [--level B,D] [--at X,Y | --near-unique U | "
+    "--near-talker ИМЯ | --near-zone T | --near-feature F[,P1]] [--clear-foes] [--foe ВИД[,ЗДОРОВЬЕ]] [--event ИМЯ,ВРЕМЯ,ВЛАДЕЛЕЦ,A1,A2,A3,ОЧЕРЕДЬ]... ПАПКА-ИГРЫ";
 
 namespace {
 
@@ -54,7 +57,7 @@ struct Pair {
 };
 
 struct Give {
-  long long kind = 0, count = 1, blessing = 0;
+  long long kind = 0, count = 1, blessing = 0, known = 31;  // known: the bits of what is known of it
 };
 
 struct EventArg {
@@ -72,8 +75,12 @@ struct Options {
   std::vector<Give> gives;
   std::optional<Pair> level, at;
   std::optional<long long> nearUnique, nearZone;
+  std::optional<Pair> nearFeature;  // b: the cell's Param1, when haveFeatureParam
+  bool haveFeatureParam = false;
   std::optional<std::string> nearTalker;
   std::vector<EventArg> events;
+  bool clearFoes = false;
+  std::optional<Pair> foe;  // kind, hit points (0: the kind's own)
   std::string folder;
 };
 
@@ -82,6 +89,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
   int targets = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--clear-foes") {
+      o.clearFoes = true;
+      continue;
+    }
     if (a.rfind("--", 0) != 0) {
       if (!o.folder.empty()) return "Лишний параметр: " + a;
       o.folder = a;
@@ -122,9 +133,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--give") {
       const auto parts = Split(v, ',');
       Give gv;
-      if (parts.size() > 3 || !Number(parts[0], 1, 32767, gv.kind)) return bad;
+      if (parts.size() > 4 || !Number(parts[0], 1, 32767, gv.kind)) return bad;
       if (parts.size() > 1 && !Number(parts[1], 1, 1000000, gv.count)) return bad;
       if (parts.size() > 2 && !Number(parts[2], 0, 255, gv.blessing)) return bad;
+      if (parts.size() > 3 && !Number(parts[3], 0, 31, gv.known)) return bad;
       o.gives.push_back(gv);
     } else if (a == "--level") {
       if (!pair(',', 1, 255, 1, 255, p)) return bad;
@@ -140,6 +152,20 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--near-talker") {
       if (v.empty()) return bad;
       o.nearTalker = v;
+      ++targets;
+    } else if (a == "--foe") {
+      const auto parts = Split(v, ',');
+      Pair f;
+      if (parts.size() > 2 || !Number(parts[0], 1, 108, f.a)) return bad;
+      if (parts.size() == 2 && !Number(parts[1], 1, 32767, f.b)) return bad;
+      o.foe = f;
+    } else if (a == "--near-feature") {
+      const auto parts = Split(v, ',');
+      Pair f;
+      if (parts.size() > 2 || !Number(parts[0], -32768, 32767, f.a)) return bad;
+      if (parts.size() == 2 && !Number(parts[1], -32768, 32767, f.b)) return bad;
+      o.nearFeature = f;
+      o.haveFeatureParam = parts.size() == 2;
       ++targets;
     } else if (a == "--near-zone") {
       if (!Number(v, -32768, 32767, n)) return bad;
@@ -210,6 +236,16 @@ std::optional<Target> FindTarget(Game& g, const Options& o, std::string& why) {
                        : "На уровне нет собеседника " + *o.nearTalker;
     return std::nullopt;
   }
+  if (o.nearFeature) {
+    // The first such cell row by row: stairs, an exit, an entrance.
+    for (Integer y = 0; y <= w.MapMaxY; ++y)
+      for (Integer x = 0; x <= w.MapMaxX; ++x) {
+        const MapCell& c = w.Cell(x, y);
+        if (c.Feature == o.nearFeature->a && (!o.haveFeatureParam || c.Param1 == o.nearFeature->b)) return Target{x, y};
+      }
+    why = "На уровне нет клетки с особенностью " + std::to_string(o.nearFeature->a);
+    return std::nullopt;
+  }
   if (o.nearZone) {
     for (std::size_t z = 1; z < w.Zones.size(); ++z)
       if (w.Zones[z].ZoneType == *o.nearZone) {
@@ -225,24 +261,43 @@ std::optional<Target> FindTarget(Game& g, const Options& o, std::string& why) {
 
 bool InZone(const Zone& z, Integer x, Integer y) { return x >= z.X1 && x <= z.X2 && y >= z.Y1 && y <= z.Y2; }
 
-// The free cell nearest the target, ring by ring over the whole level.
+// A free cell of the zone next to (x, y), the straight steps first: the
+// step from there that enters the zone.
+std::optional<Point> StepIntoZone(Game& g, const Zone& z, Integer x, Integer y) {
+  static constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (const auto& d : kSteps) {
+    const Integer nx = static_cast<Integer>(x + d[0]), ny = static_cast<Integer>(y + d[1]);
+    if (InZone(z, nx, ny) && CellFits(g, nx, ny, kFreeCell)) return Point{nx, ny};
+  }
+  return std::nullopt;
+}
+
+// The free cell nearest the target, ring by ring over the whole level.  For
+// a zone: outside it, and where one can, beside a free cell of it (a zone
+// along the map's edge may border rock for most of its length).
 std::optional<Point> NearestFree(Game& g, const Target& t) {
   const int reach = std::max<int>(g.world.MapMaxX, g.world.MapMaxY) + 1;
-  for (int r = 0; r <= reach; ++r)
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx) {
-        if (std::abs(dx) != r && std::abs(dy) != r) continue;
-        const Integer x = static_cast<Integer>(t.x + dx), y = static_cast<Integer>(t.y + dy);
-        if (t.zone != nullptr && InZone(*t.zone, x, y)) continue;
-        if (CellFits(g, x, y, kFreeCell)) return Point{x, y};
-      }
+  for (const bool besideZone : {true, false}) {
+    if (besideZone && t.zone == nullptr) continue;
+    for (int r = 0; r <= reach; ++r)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+          if (std::abs(dx) != r && std::abs(dy) != r) continue;
+          const Integer x = static_cast<Integer>(t.x + dx), y = static_cast<Integer>(t.y + dy);
+          if (t.zone != nullptr && InZone(*t.zone, x, y)) continue;
+          if (!CellFits(g, x, y, kFreeCell)) continue;
+          if (besideZone && !StepIntoZone(g, *t.zone, x, y)) continue;
+          return Point{x, y};
+        }
+  }
   return std::nullopt;
 }
 
 // The cell the player would step toward: the target itself, or for a zone
-// its nearest cell.
-Point Aim(const Target& t, const Point& p) {
+// a free cell of it beside the player (else its nearest cell).
+Point Aim(Game& g, const Target& t, const Point& p) {
   if (t.zone == nullptr) return {t.x, t.y};
+  if (const std::optional<Point> in = StepIntoZone(g, *t.zone, p.X, p.Y)) return *in;
   return {std::clamp<Integer>(p.X, t.zone->X1, t.zone->X2), std::clamp<Integer>(p.Y, t.zone->Y1, t.zone->Y2)};
 }
 
@@ -304,7 +359,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   g.core.QuietProgress = quiet;
   for (const Give& gv : o.gives) {
     const ItemRecord it = GenItem(g, static_cast<Integer>(gv.kind), static_cast<Byte>(gv.blessing),
-                                  static_cast<Long>(gv.count), 0, 31, 0, 0, 0, 0);
+                                  static_cast<Long>(gv.count), 0, static_cast<Byte>(gv.known), 0, 0, 0, 0);
     p.Pack.AddItem(g, it, kMainPile);
   }
 
@@ -315,7 +370,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
     return 1;
   }
   WorldState& w = g.world;
-  const bool placing = o.at || o.nearUnique || o.nearTalker || o.nearZone;
+  const bool placing = o.at || o.nearUnique || o.nearTalker || o.nearZone || o.nearFeature;
   if (placing) {
     if (w.OnMap(p.X, p.Y) && w.Cell(p.X, p.Y).Occupant == -1) w.Cell(p.X, p.Y).Occupant = 0;
     const std::optional<Point> cell = NearestFree(g, *target);
@@ -326,6 +381,30 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
     p.X = cell->X;
     p.Y = cell->Y;
     w.Cell(p.X, p.Y).Occupant = -1;
+  }
+  // The foes the level's checks count (a side above 3) leave it; a foe
+  // made then stands beside the player.
+  if (o.clearFoes)
+    for (int s = 1; s <= kMonsterSlots; ++s) {
+      Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(s)];
+      if (m.Tip != 0 && m.Fraction > 3) m.Destroy();
+    }
+  std::optional<Point> foeAt;
+  if (o.foe) {
+    const std::optional<Point> cell = NearestFree(g, Target{p.X, p.Y});
+    const auto kind = static_cast<Integer>(o.foe->a);
+    const Byte side = g.content.MonsterKinds[kind].DefaultFraction;
+    const Integer made =
+        cell ? PlaceMonster(g, static_cast<Byte>(cell->X), static_cast<Byte>(cell->Y), kind, side) : 0;
+    if (made < 1 || made > kMonsterSlots) {
+      err << "Не удалось поставить врага " << o.foe->a << '\n';
+      return 1;
+    }
+    Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(made)];
+    if (o.foe->b > 0) m.HP(static_cast<Integer>(o.foe->b - m.HP()));
+    // It keeps its cell, so that a script knows where to strike.
+    m.SetAI(AIOrder::Guard, AIOListOf({m.X, m.Y, 0}));
+    foeAt = Point{m.X, m.Y};
   }
   for (const EventArg& e : o.events) {
     const Integer a2 = e.a2 == "@" ? static_cast<Integer>(p.X * 100 + p.Y) : static_cast<Integer>(std::stoi(e.a2));
@@ -338,10 +417,16 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
   }
   out << "Player " << p.X << ',' << p.Y << " level " << int{w.CurBranch} << ',' << int{w.CurDepth} << '\n';
   if (placing) {
-    const Point aim = Aim(*target, {p.X, p.Y});
+    const Point aim = Aim(g, *target, {p.X, p.Y});
     const int dx = aim.X - p.X, dy = aim.Y - p.Y;
     if (std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx != 0 || dy != 0))
       out << "Toward " << g.settings.KeyBinding(DirectionName(dx, dy)) << '\n';
+  }
+  if (foeAt) {
+    const int dx = foeAt->X - p.X, dy = foeAt->Y - p.Y;
+    out << "Foe " << foeAt->X << ',' << foeAt->Y;
+    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) out << ' ' << g.settings.KeyBinding(DirectionName(dx, dy));
+    out << '\n';
   }
   return 0;
 }
