@@ -7,56 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
-#include "support/headless_program.h"
+#include "story/story_fixture.h"
 
 namespace mv {
 namespace {
 
-struct ElderPick : test::HeadlessProgramFixture {
+struct ElderPick : test::StoryFixture {
   // A save beside the elder, met before (so that he asks what to answer),
-  // with the quest settings given.
+  // with the quest settings given; the key of the step toward him.
   std::string MakeBesideTheElder(const std::vector<std::string>& more) {
     std::filesystem::remove_all(Folder());
-    std::vector<std::string> args = {"--seed", "3", "--new", "1,1,Тест", "--level", "1,1", "--near-talker", "STAROSTA",
-                                     "--quest", "10=4"};
+    std::vector<std::string> args = {"--seed", "3", "--level", "1,1", "--near-talker", "STAROSTA", "--quest", "10=4"};
     args.insert(args.end(), more.begin(), more.end());
-    args.push_back(Folder().string());
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_SCENARIO + "'";
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >made.txt 2>made-err.txt";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << test::ReadWholeFile(dir.path() / "made-err.txt");
-    const std::string made = test::ReadWholeFile(dir.path() / "made.txt");
-    const std::size_t at = made.find("Toward ");
-    EXPECT_NE(at, std::string::npos) << made;
-    return at == std::string::npos ? "" : made.substr(at + 7, made.find('\n', at) - at - 7);
-  }
-  std::vector<std::string> Log() const {
-    const std::string all = text::FromCp1251(test::ReadWholeFile(Folder() / "Messages.log"));
-    std::vector<std::string> out;
-    for (std::size_t p = 0; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    return out;
-  }
-  // Quest word w of a --quests summary (0 when it is left out).
-  static int Word(const test::Ran& r, int w) {
-    const std::string q = " " + r.Line("Quests") + " ";
-    const std::string key = " " + std::to_string(w) + "=";
-    const std::size_t at = q.find(key);
-    return at == std::string::npos ? 0 : std::stoi(q.substr(at + key.size()));
+    const test::Made made = Make(args);
+    EXPECT_EQ(made.rc, 0) << made.err;
+    EXPECT_FALSE(made.Toward().empty()) << made.out;
+    return made.Toward();
   }
   // Chat toward the elder, his greeting's page, the answer, pages for the
   // longest reply, and the close that saves.
-  test::Ran Talk(const std::string& toward, const std::string& answer, std::vector<std::string>& log) {
-    std::string script = "567\n" + toward + "\n32\n" + answer;
-    for (int i = 0; i < 8; ++i) script += "32\n";
-    Script("talk.txt", script + "close\n89\n");
-    test::Ran r = Run({"--load", "Тест", "--seed", "9", "--quests", "--digest", "talk.txt", Folder().string()});
-    log = Log();
-    return r;
+  test::Played Talk(const std::string& toward, const std::string& answer) {
+    return Play(Chat(toward) + Pages(1) + answer + Pages(8) + kCloseSaving, {"--seed", "9", "--digest"});
   }
 };
 
@@ -78,11 +49,11 @@ TEST_F(ElderPick, AKeywordClickedAnswersAsTheWordTyped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " at row " + std::to_string(c.pick));
-    std::vector<std::string> typedLog, pickedLog;
-    const test::Ran typed = Talk(MakeBesideTheElder(c.quests), "type " + std::string(c.word) + "\n13\n", typedLog);
-    ASSERT_EQ(typed.rc, 0) << typed.err;
-    const test::Ran picked = Talk(MakeBesideTheElder(c.quests), "pick " + std::to_string(c.pick) + "\n", pickedLog);
-    ASSERT_EQ(picked.rc, 0) << picked.err;
+    const test::Played typed = Talk(MakeBesideTheElder(c.quests), "type " + std::string(c.word) + "\n13\n");
+    ASSERT_EQ(typed.rc, 0) << typed.Show();
+    const test::Played picked = Talk(MakeBesideTheElder(c.quests), "pick " + std::to_string(c.pick) + "\n");
+    ASSERT_EQ(picked.rc, 0) << picked.Show();
+    const std::vector<std::string>& typedLog = typed.log;
 
     // The typed word gives what the elder says to it.
     const auto asked = std::find(typedLog.begin(), typedLog.end(), "Что ответить?");
@@ -94,11 +65,11 @@ TEST_F(ElderPick, AKeywordClickedAnswersAsTheWordTyped) {
       EXPECT_EQ(asked[1], "Сохранить игру?");  // "пока": the talk ends without a word
     }
     EXPECT_EQ(std::count(typedLog.begin(), typedLog.end(), "\"Ээээ... Чего?\""), 0);
-    EXPECT_EQ(Word(typed, 2), c.goblins) << typed.out;
-    EXPECT_EQ(Word(typed, 10), 4);
+    EXPECT_EQ(typed.Quest(2), c.goblins) << typed.out;
+    EXPECT_EQ(typed.Quest(10), 4);
 
     // The click: the same lines, words, money, place and game.
-    EXPECT_EQ(pickedLog, typedLog);
+    EXPECT_EQ(picked.log, typed.log);
     EXPECT_EQ(picked.Line("Quests"), typed.Line("Quests"));
     EXPECT_EQ(picked.Line("Character"), typed.Line("Character"));
     EXPECT_EQ(picked.Line("Player"), typed.Line("Player"));
