@@ -5,6 +5,7 @@
 // fixture saves of furnished dungeon levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "content/settings.h"
 #include "core/demo_file.h"
+#include "platform/text.h"
 #include "support/headless_program.h"
 #include "support/replay_corpus.h"
 #include "support/test_game.h"
@@ -32,12 +34,13 @@ const std::string kName = "Корпус";
 
 struct CorpusCase {
   std::uint32_t seed;
-  int kind;  // 1 a new game, 2 from the fixture save
+  int kind;  // 1 a new game, 2 from the fixture save, 3 from a save beside the village's elder
   int cls, race;
   bool fastMore;
   bool confused;  // kind 2: the saved player is confused
   int ending;     // as test::Temper::ending
   bool nearLevelUp = false;  // kind 2: level 3 and its typed question are a few points away
+  const char* talker = "Starosta";  // kind 3: the talk handler of the one the player stands beside
 };
 
 // The sanitizers run each game many times slower: there every fourth case
@@ -96,6 +99,15 @@ Recorded RecordCase(const fs::path& folder, const CorpusCase& c, int keys,
   t.keys = keys;
   t.ending = c.ending;
   t.leftOut.clear();
+  if (c.kind == 3) {
+    // The village's talkers: talks, answers and purchases more than walks,
+    // and nothing that would turn the village against the player or end
+    // the game early.
+    t.talking = 25;
+    t.seeking = 3;
+    t.mayEnd = false;
+    t.leftOut = {"Shoot", "Kick", "Cast", "Zap"};
+  }
   test::SeededPlayer player(run, c.seed, t);
   if (milestones != nullptr)
     player.between = [&] {
@@ -157,21 +169,25 @@ std::string FirstParting(const CorpusCase& c, const fs::path& fixture) {
   return "";
 }
 
-// Plays, records and replays one case; the record codes its game wrote.
-std::set<int> RunCase(const CorpusCase& c) {
+// Plays, records and replays one case; the record codes its game wrote
+// (and, when asked, the keys it pressed).
+std::set<int> RunCase(const CorpusCase& c, std::vector<int>* pressed = nullptr) {
   test::TempDir dir;
   const fs::path played = dir.path() / "played";
-  const fs::path fixture = c.kind == 2 ? dir.path() / "fixture" : fs::path();
-  if (c.kind == 2) {
+  const fs::path fixture = c.kind != 1 ? dir.path() / "fixture" : fs::path();
+  if (c.kind != 1) {
     std::string why;
     test::FixtureLook look;
     look.confused = c.confused;
     look.nearLevelUp = c.nearLevelUp;
-    EXPECT_TRUE(test::MakeFixtureSave(fixture, kName, c.seed, look, why)) << why;
-    if (!why.empty()) return {};
+    const bool made = c.kind == 2 ? test::MakeFixtureSave(fixture, kName, c.seed, look, why)
+                                  : test::MakeVillageSave(fixture, kName, c.seed, c.talker, why);
+    EXPECT_TRUE(made) << why;
+    if (!made) return {};
     test::CopyFolder(fixture, played);
   }
   const Recorded r = RecordCase(played, c, kKeysPerGame);
+  if (pressed != nullptr) *pressed = r.keys;
   EXPECT_FALSE(r.image.empty());
   EXPECT_GT(r.records, 0u);
   if (r.image.empty()) return {};
@@ -229,6 +245,31 @@ TEST(ReplayCorpus, SavedGamesReplayToTheirRecordedEnd) {
   if (kWholeCorpus) ExpectCodes(codes, {6, 22});
 }
 
+// Games in the village, from beside a talker: talks to whoever stands
+// beside, answers typed and clicked in the answer list, the farmer's and the
+// healer's questions answered, the rewards and goods they hand over.
+TEST(ReplayCorpus, VillageTalksReplayToTheirRecordedEnd) {
+  const CorpusCase cases[] = {
+      {401, 3, 0, 0, false, false, 0, false, "Starosta"}, {402, 3, 0, 0, true, false, 1, false, "Lekar"},
+      {403, 3, 0, 0, false, false, 2, false, "Fermer"},   {404, 3, 0, 0, false, false, 0, false, "Starosta"},
+      {405, 3, 0, 0, false, false, 0, false, "Ohotnik"},
+  };
+  std::set<int> codes;
+  int clicks = 0;
+  for (std::size_t i = 0; i < std::size(cases); i += kCaseStride) {
+    SCOPED_TRACE("seed " + std::to_string(cases[i].seed));
+    std::vector<int> pressed;
+    codes.merge(RunCase(cases[i], &pressed));
+    clicks += static_cast<int>(std::count_if(pressed.begin(), pressed.end(),
+                                             [](int k) { return k <= test::SeededPlayer::kClicked; }));
+  }
+  if (kWholeCorpus) {
+    EXPECT_TRUE(codes.count(5) == 1) << "no talk in the village games";
+    EXPECT_TRUE(codes.count(6) == 1) << "no answer in the village games";
+    EXPECT_GT(clicks, 0) << "no keyword clicked";
+  }
+}
+
 struct ReplayCorpusProgram : test::HeadlessProgramFixture {};
 
 // The same property through morvolt-headless: a seeded player's keys as
@@ -277,6 +318,65 @@ TEST_F(ReplayCorpusProgram, ARecordedScriptAndItsReplayEndAlike) {
   EXPECT_NE(watched.out.find("Демка закончилась."), std::string::npos) << watched.out;
   // The replay wrote nothing into the recording.
   EXPECT_EQ(test::ReadWholeFile(Folder() / "Demo" / (kName + ".uho")), file);
+}
+
+// Talks recorded through morvolt-headless on mv-scenario saves in the
+// village and watched again: answers typed, keywords clicked in the answer
+// list, and a purchase with its yes and typed count.  The recording holds
+// each answer as its record 6, and the replay ends in the recorded game.
+TEST_F(ReplayCorpusProgram, TalksWithTypedAndClickedAnswersAndAPurchaseReplayToTheirDigest) {
+  const struct {
+    const char* what;
+    std::vector<std::string> made;
+    // The keys after the Chat key and the step toward the talker ("@" each time).
+    std::string keys;
+    std::vector<std::string> answers;  // what the recording must hold as answers
+    const char* character;             // a part of the summary's Character line
+  } cases[] = {
+      // The village typed, then the task clicked: the larger goblin reward,
+      // its money and items drawn, falls on the player's cell; the experience makes level 2.
+      {"the elder", {"--near-talker", "STAROSTA", "--quest", "10=4", "--quest", "2=1", "--unique", "25=2"},
+       "567\n@\n32\ntype деревня\n13\n32\n32\n32\n32\n32\n32\n567\n@\n32\npick 2\n32\n32\n32\n",
+       {"деревня", "задание"}, "level 2 "},
+      // Potions: the keyword clicked, yes, two typed.
+      {"the healer", {"--near-talker", "LEKAR", "--money", "500"}, "567\n@\n32\npick 3\n89\ntype 2\n13\n",
+       {"продай зелье", "2"}, "money 300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    std::vector<std::string> args = {"--seed", "5", "--new", "1,1," + kName, "--level", "1,1"};
+    args.insert(args.end(), c.made.begin(), c.made.end());
+    args.push_back(Folder().string());
+    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_SCENARIO + "'";
+    for (const std::string& a : args) cmd += " '" + a + "'";
+    ASSERT_EQ(std::system((cmd + " >made.txt 2>made-err.txt").c_str()), 0)
+        << test::ReadWholeFile(dir.path() / "made-err.txt");
+    const std::string made = test::ReadWholeFile(dir.path() / "made.txt");
+    const std::size_t at = made.find("Toward ");
+    ASSERT_NE(at, std::string::npos) << made;
+    const std::string toward = made.substr(at + 7, made.find('\n', at) - at - 7);
+    std::string script = c.keys;
+    for (std::size_t p = script.find('@'); p != std::string::npos; p = script.find('@', p)) script.replace(p, 1, toward);
+    Script("talk.txt", script + "83\nclose\n78\n");
+    const Ran played = Run({"--load", kName, "--record", "--digest", "--quests", "talk.txt", Folder().string()});
+    ASSERT_EQ(played.rc, 0) << played.err;
+    EXPECT_NE(played.Line("Character").find(c.character), std::string::npos) << played.out;
+    const std::string demo = test::ReadWholeFile(Folder() / "Demo" / (kName + ".uho"));
+    for (const std::string& answer : c.answers) {
+      const std::string bytes = text::ToCp1251(answer);
+      const std::string record = {'\x06', static_cast<char>(bytes.size()), '\x00'};
+      EXPECT_NE(demo.find(record + bytes), std::string::npos) << answer;
+    }
+    Script("watch.txt", "32\n");
+    const Ran watched = Run({"--replay", kName, "--digest", "--quests", "watch.txt", Folder().string()});
+    ASSERT_EQ(watched.rc, 0) << watched.err;
+    EXPECT_NE(played.Line("Digest"), "-");
+    EXPECT_EQ(watched.Line("Digest"), played.Line("Digest"));
+    EXPECT_EQ(watched.Line("Player"), played.Line("Player"));
+    EXPECT_EQ(watched.Line("Character"), played.Line("Character"));
+    EXPECT_EQ(watched.Line("Quests"), played.Line("Quests"));
+  }
 }
 
 }  // namespace

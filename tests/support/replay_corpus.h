@@ -19,9 +19,11 @@
 #include "content/save_file.h"
 #include "core/game.h"
 #include "core/items.h"
+#include "core/points.h"
 #include "core/random_content.h"
 #include "core/spawn.h"
 #include "platform/headless/headless_frontend.h"
+#include "platform/text.h"
 #include "ui/char_sheet.h"
 #include "ui/console.h"
 #include "ui/game_start.h"
@@ -133,6 +135,11 @@ struct Temper {
   // Whether the Save and Quit keys are pressed at all (their yes ends the
   // game; a long recording leaves them out).
   bool mayEnd = true;
+  // Of the keys on the map, the percentage that talk to a creature beside
+  // the player; a talker's answer list is then clicked half the time, and
+  // typed answers are mostly the talkers' keywords.  0 leaves the keys of
+  // the other games as they were.
+  int talking = 0;
 };
 
 // A player pressing keys at random, as a person might: mostly commands on
@@ -152,10 +159,12 @@ class SeededPlayer {
     run_.Pump();
   }
   // Every key pressed, in the settings file's notation (+500 Shift, +1000
-  // Ctrl); -1 stands for the window's close.
+  // Ctrl); -1 stands for the window's close, kClicked - n for a click on
+  // row n of the answer list.
   const std::vector<int>& Pressed() const { return pressed_; }
   // The game's end was a save (the Save key or the close, both answered yes).
   bool EndedBySave() const { return endedBySave_; }
+  static constexpr int kClicked = -100;
   // Called between keys whenever no question, prompt or pause is open: the
   // game then stands as a replay of the records so far leaves it.
   std::function<void()> between;
@@ -194,6 +203,36 @@ class SeededPlayer {
     return kStray[Below(static_cast<int>(std::size(kStray)))];
   }
 
+  // The step key toward a creature beside the player (the first found,
+  // from a drawn start), or 0 when nobody stands beside.
+  int TowardNeighbour() {
+    static const char* const kByStep[3][3] = {{"UL", "L", "DL"}, {"U", "S", "D"}, {"UR", "R", "DR"}};
+    static const int kSteps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    const WorldState& w = g().world;
+    const PlayerData& p = g().player;
+    const int from = Below(8);
+    for (int i = 0; i < 8; ++i) {
+      const int dx = kSteps[(from + i) % 8][0], dy = kSteps[(from + i) % 8][1];
+      if (w.OnMap(p.X + dx, p.Y + dy) && w.Cell(p.X + dx, p.Y + dy).Occupant > 0)
+        return Binding(kByStep[dx + 1][dy + 1]);
+    }
+    return 0;
+  }
+
+  // Whether `code` is a step key whose cell holds a creature.
+  bool StepsOntoSomebody(int code) {
+    static const char* const kNames[] = {"U", "D", "L", "R", "UL", "UR", "DL", "DR"};
+    static const int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    const WorldState& w = g().world;
+    const PlayerData& p = g().player;
+    for (int i = 0; i < 8; ++i) {
+      if (Binding(kNames[i]) != code) continue;
+      const int x = p.X + kSteps[i][0], y = p.Y + kSteps[i][1];
+      return w.OnMap(x, y) && w.Cell(x, y).Occupant > 0;
+    }
+    return false;
+  }
+
   int AnswerKey() {
     using namespace corpus_keys;
     const int r = Below(100);
@@ -212,6 +251,9 @@ class SeededPlayer {
     using namespace corpus_keys;
     const std::string& action = g().core.PendingAction;
     const int r = Below(100);
+    if (action == "Speak" && t_.talking > 0 && r < 90) {
+      if (const int toward = TowardNeighbour(); toward != 0) return toward;
+    }
     if (action == "Open" || action == "Kick" || action == "Speak") {
       if (r < 75) return Direction();
       if (r < 85) return Binding("S");
@@ -260,6 +302,7 @@ class SeededPlayer {
 
   int MapKey() {
     using namespace corpus_keys;
+    if (t_.talking > 0 && Chance(t_.talking)) return Binding("Chat");
     if (Chance(t_.seeking)) return Seek();
     const int r = Below(1000);
     if (r < 330) return Direction();
@@ -389,7 +432,24 @@ class SeededPlayer {
       return;
     }
     --left_;
-    if (typing) {
+    forms::ListBox* list = game.ui.ChatList;
+    const bool listed = t_.talking > 0 && list != nullptr && list->Visible() && list->Count() > 0;
+    if (typing && listed && Chance(50)) {
+      // A keyword of the answer list clicked, as the mouse does it.
+      const int row = Below(static_cast<int>(list->Count()));
+      pressed_.push_back(kClicked - row);
+      run_.fe.PushAction([list, row] { static_cast<headless::ListBox&>(*list).Click(row); });
+    } else if (typing && t_.talking > 0 && run_.Field().find("Сколько?") != std::string::npos) {
+      // A count for the goods: the preset one, a few, none.
+      static const char* const kCounts[] = {"2", "3", "0", "1", "40"};
+      if (Chance(70)) run_.fe.PushType(kCounts[Below(static_cast<int>(std::size(kCounts)))]);
+      Press(corpus_keys::kEnter);
+    } else if (typing && t_.talking > 0) {
+      static const char* const kWords[] = {"задание", "Какое задание?", "деревня", "Геладан", "пока",
+                                           "Пока",    "продай зелье",   "исцели меня", "Задание", "3", "0", "ну"};
+      if (Chance(90)) run_.fe.PushType(kWords[Below(static_cast<int>(std::size(kWords)))]);
+      Press(corpus_keys::kEnter);
+    } else if (typing) {
       static const char* const kTexts[] = {"да", "нет", "12", "0", "привет", "", "-5", "сто", "СЛ", "лв", "3", " ум"};
       if (Chance(80)) run_.fe.PushType(kTexts[Below(static_cast<int>(std::size(kTexts)))]);
       Press(Chance(85) ? corpus_keys::kEnter : Stray());
@@ -413,6 +473,8 @@ class SeededPlayer {
       int code = MapKey();
       for (int tries = 0; tries < 8 && LeftOut(code); ++tries) code = MapKey();
       if (LeftOut(code)) code = Direction();
+      // A talkative player talks to the one in the way rather than strike.
+      if (t_.talking > 0 && StepsOntoSomebody(code)) code = Binding("Chat");
       Press(code);
     }
     Again();
@@ -579,6 +641,64 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
     g.player.Level = 2;
     g.player.Expa = 1;
   }
+  run.fe.PushClose();
+  run.fe.PushKey(corpus_keys::kY);
+  RunMainWindow(g);
+  if (!std::filesystem::exists(folder / "Save" / (name + ".sav"))) {
+    why = "not saved: " + run.LastBox();
+    return false;
+  }
+  return true;
+}
+
+// Makes "Save/<name>.sav" in `folder`: a new character in the village,
+// beside the creature whose kind talks by `talker` (the elder met before, so
+// that he asks what to answer), with money for the farmer's bread and the
+// healer's potions; the game saved there.
+inline bool MakeVillageSave(const std::filesystem::path& folder, const std::string& name, std::uint32_t seed,
+                            const std::string& talker, std::string& why) {
+  constexpr Integer kFreeCell = 87;
+  constexpr std::size_t kMetWord = 10;
+  constexpr Integer kElderMet = 4;
+  ProgramRun run(folder, static_cast<Long>(seed));
+  if (!run.NewGame(name, false, 1 + static_cast<int>(seed % 6), 1 + static_cast<int>(seed / 7 % 5))) {
+    why = "no game: " + run.LastBox();
+    return false;
+  }
+  Game& g = run.g();
+  if (!ChangeLevel(g, 1, 1, 0, 0, 1)) {
+    why = "the village not entered";
+    return false;
+  }
+  WorldState& w = g.world;
+  PlayerData& p = g.player;
+  const Monster* beside = nullptr;
+  for (int s = 1; s <= kMonsterSlots && beside == nullptr; ++s) {
+    const Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(s)];
+    if (m.Tip > 0 && text::Lower(text::Trim(g.content.MonsterKinds[m.Tip].TalkHandler)) == text::Lower(talker))
+      beside = &m;
+  }
+  if (beside == nullptr) {
+    why = "nobody in the village talks by " + talker;
+    return false;
+  }
+  bool placed = false;
+  for (int dx = -1; dx <= 1 && !placed; ++dx)
+    for (int dy = -1; dy <= 1 && !placed; ++dy) {
+      const Integer x = static_cast<Integer>(beside->X + dx), y = static_cast<Integer>(beside->Y + dy);
+      if (!CellFits(g, x, y, kFreeCell)) continue;
+      if (w.OnMap(p.X, p.Y) && w.Cell(p.X, p.Y).Occupant == -1) w.Cell(p.X, p.Y).Occupant = 0;
+      p.X = x;
+      p.Y = y;
+      w.Cell(x, y).Occupant = -1;
+      placed = true;
+    }
+  if (!placed) {
+    why = "no free cell beside the " + talker;
+    return false;
+  }
+  g.core.QuestState[kMetWord] = static_cast<Integer>(g.core.QuestState[kMetWord] | kElderMet);
+  g.player.Money(1000 - g.player.Money());
   run.fe.PushClose();
   run.fe.PushKey(corpus_keys::kY);
   RunMainWindow(g);
