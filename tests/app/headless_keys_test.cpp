@@ -112,3 +112,26 @@ TEST_F(HeadlessKeys, KeysAfterAnArrowInFlightReachTheGameWhateverTheFlightsPace)
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+// A script that runs out while the close's "Сохранить игру?" waits stops the
+// program: the game takes it as "no" and quits, and its recording says so,
+// so that watching it ends in the same game.
+TEST_F(HeadlessKeys, ACloseLeftUnansweredWhenTheProgramStopsIsWatchedToTheSameGame) {
+  for (const char* script : {"close\n", "40\nclose\n", "close\n33\n"}) {
+    SCOPED_TRACE(script);
+    fs::remove_all(Folder());
+    Script("keys.txt", script);
+    const Ran played = Run({"--seed", "3", "--new", "1,1,Soak", "--record", "--digest", "keys.txt", "game"});
+    ASSERT_EQ(played.rc, 0) << played.err;
+    Script("watch.txt", "32\n");
+    const Ran watched = Run({"--seed", "3", "--replay", "Soak", "--digest", "watch.txt", "game"});
+    ASSERT_EQ(watched.rc, 0) << watched.err;
+    EXPECT_EQ(watched.Line("Digest"), played.Line("Digest"));
+  }
+}
+
+}  // namespace
+}  // namespace mv

@@ -405,6 +405,18 @@ struct Soak {
     return res;
   }
 
+  // The command that repeats a failed run from its kept copies (the soak's
+  // own work folder goes when it ends).
+  std::string KeptRepeat(const Job& j) const {
+    const Kind& kind = Kinds()[j.kind];
+    const fs::path to = keep / (kind.name + "-" + std::to_string(j.run));
+    const fs::path game = to / "again";
+    std::vector<std::string> a = StartArgs(j.kind, j.run, Mix(seed, j.kind, j.run));
+    a.insert(a.end(), {"--digest", (to / "run" / "script.txt").string(), game.string()});
+    return "rm -rf " + Quote(game.string()) + " && cp -r " + Quote((to / "start").string()) + " " +
+           Quote(game.string()) + " && " + CommandLine(headless, a);
+  }
+
   // Keeps what repeats a failed run.
   void Keep(const Job& j, const Result& res, Long runSeed) {
     const Kind& kind = Kinds()[j.kind];
@@ -434,7 +446,7 @@ struct Soak {
         }
       }
       if (!job) return;
-      const Result res = Play(*job);
+      Result res = Play(*job);
       std::lock_guard lock(m);
       done.notify_all();
       KindTotals& t = totals[job->kind];
@@ -448,6 +460,7 @@ struct Soak {
       if (!res.fault.empty()) {
         ++failed;
         const Long runSeed = Mix(seed, job->kind, job->run);
+        res.repeat = KeptRepeat(*job);
         Keep(*job, res, runSeed);
         *out << "Failed " << Kinds()[job->kind].name << " run " << job->run << ": " << res.fault << "\n  "
              << res.repeat << "\n  kept in " << (keep / (Kinds()[job->kind].name + "-" + std::to_string(job->run)))
