@@ -1,5 +1,7 @@
 # Морвольт: the two entry points.  `make play` builds and starts the game,
 # `make test` builds and runs every test (normal, optimised and sanitised builds).
+# `make soak` plays 100,000 random-key turns over every kind of level under the
+# sanitizers (SEED=N repeats a run; the seed is printed first).
 # Both install the Debian packages the build needs first.
 
 SHELL := /bin/bash
@@ -16,7 +18,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 BUILD      := build
 BUILD_ASAN := build-asan
 
-.PHONY: play test deps build build-asan clean
+.PHONY: play test soak deps build build-asan clean
 
 deps:
 	@missing=""; \
@@ -44,6 +46,16 @@ test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+SOAK_TURNS ?= 100000
+
+soak: deps
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DMORVOLT_SANITIZE=ON
+	cmake --build $(BUILD_ASAN) -j $(JOBS) --target morvolt_soak morvolt-headless
+	@seed=$${SEED:-$$(( $$(date +%s) % 2000000000 ))}; \
+	echo "Зерно / seed: $$seed"; \
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./$(BUILD_ASAN)/bin/morvolt_soak --seed $$seed --turns $(SOAK_TURNS) --jobs $(JOBS) --keep $(BUILD_ASAN)/soak-kept
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)

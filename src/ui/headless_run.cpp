@@ -333,7 +333,7 @@ void PrintConsole(const Game& game, std::ostream& out) {
 }
 
 void PrintSummary(Game& game, headless::Frontend& fe, Long seed, const std::optional<std::string>& digest,
-                  bool quests, std::ostream& out) {
+                  bool quests, std::size_t keys, std::ostream& out) {
   const PlayerData& p = game.player;
   out << "Seed " << seed << '\n';
   out << "InputState " << int{game.core.InputState} << '\n';
@@ -343,6 +343,7 @@ void PrintSummary(Game& game, headless::Frontend& fe, Long seed, const std::opti
       << " hp " << p.HP() << '/' << p.HPMax() << " pp " << p.PP() << '/' << p.PPMax() << " money "
       << p.Money() << '\n';
   out << "Saved " << (game.ui.SavedFlag != 0 ? 1 : 0) << '\n';
+  out << "Keys " << keys << '\n';
   for (const headless::Frontend::Box& b : fe.Boxes()) out << "Box " << OneLine(b.title) << ": " << OneLine(b.text) << '\n';
   out << "Messages: " << OneLine(game.ui.MsgField != nullptr ? game.ui.MsgField->Text() : std::string()) << '\n';
   PrintConsole(game, out);
@@ -394,13 +395,17 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
     // The start screen's or the loader's message, and no script.
     for (const headless::Frontend::Box& b : fe.Boxes()) err << OneLine(b.text) << '\n';
     if (fe.Boxes().empty()) err << "Игра не началась.\n";
-    PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>("-") : std::nullopt, o.quests, out);
+    PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>("-") : std::nullopt, o.quests, 0, out);
     return 1;
   }
 
   std::optional<std::string> digest;
   std::optional<std::string> dumpFailure;
+  // The script lines played before the window unloaded (the one that
+  // unloaded it included).
+  std::optional<std::size_t> keys;
   game.ui.BeforeUnload = [&] {
+    keys = fe.StepsTaken();
     if (o.digest) digest = TakeDigest(game);
     if (o.dump && game.ui.GameRunning == -1) {
       const DumpResult d = CharacterDump(game);
@@ -419,12 +424,19 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, 
       fe.PushKey(s.code % 500, s.code / 500);
     }
   }
+  // A pause of the game (a missile's flight, a blast, the replay's pacing
+  // aside) ignores the map's keys; a user's next key comes after it, so the
+  // script's does too.
+  fe.SetHoldScriptWhile([&game] {
+    return game.core.DemoMode != 2 && game.ui.Timer1 != nullptr && game.ui.Timer1->Enabled();
+  });
   RunMainWindow(game);
+  fe.SetHoldScriptWhile(nullptr);
 
   game.ui.BeforeUnload = nullptr;
   if (dumpFailure) err << "Не удалось записать файл «" << *dumpFailure << "».\n";
   PrintSummary(game, fe, seed, o.digest ? std::optional<std::string>(digest.value_or("-")) : std::nullopt, o.quests,
-               out);
+               keys.value_or(fe.StepsTaken()), out);
   return 0;
 }
 

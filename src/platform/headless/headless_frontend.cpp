@@ -388,10 +388,19 @@ bool Frontend::PumpEvents() {
     t->Fire();
     return !quitting_;
   }
+  if (!script_.empty() && hold_ && hold_()) {
+    // The game waits out a pause: its timer (or an earlier one) comes first.
+    if (Timer* t = EarliestTimer(false)) {
+      now_ = std::max(now_, t->Deadline());
+      t->Fire();
+      return !quitting_;
+    }
+  }
   if (!script_.empty()) {
     idle_since_ = now_;
     auto step = std::move(script_.front());
     script_.pop_front();
+    ++steps_taken_;
     step();
     return !quitting_;
   }

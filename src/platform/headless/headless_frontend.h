@@ -517,6 +517,12 @@ class Frontend : public forms::Frontend {
   // Yes/No buttons answers No and any other box Ok.
   void PushBoxAnswer(forms::BoxAnswer a) { box_answers_.push_back(a); }
   std::size_t PendingEvents() const { return script_.size(); }
+  // How many scripted steps were taken so far.
+  std::size_t StepsTaken() const { return steps_taken_; }
+  // While `hold` says the game sits in a pause that ignores its keys, the
+  // script waits: the clock moves on to the next timer instead, as a user's
+  // next key would come after the pause (null: the script never waits).
+  void SetHoldScriptWhile(std::function<bool()> hold) { hold_ = std::move(hold); }
   // True once a pump found nothing left to do.
   bool ScriptExhausted() const { return exhausted_; }
 
@@ -551,6 +557,8 @@ class Frontend : public forms::Frontend {
   bool quitting_ = false;
   bool exhausted_ = false;
   int beeps_ = 0;
+  std::size_t steps_taken_ = 0;
+  std::function<bool()> hold_;
   std::deque<std::function<void()>> script_;
   std::deque<forms::BoxAnswer> box_answers_;
   std::vector<Box> boxes_;
