@@ -114,8 +114,9 @@ TEST_F(Places, TheDevilsComeInWavesUntilTheEighth) {
     ASSERT_EQ(made.rc, 0) << made.err;
     std::string script;
     if (!c.talk.empty()) script = Chat(made.Toward()) + Pages(1) + "type задание\n13\n" + Pages(20);
-    // Turns of standing, each with a key for a page it may leave.
-    for (int i = 0; i < 500; ++i) script += "12\n32\n";
+    // Turns of standing, each with a key for a page it may leave: few
+    // enough that the attack is still under way and the player alive.
+    for (int i = 0; i < 60; ++i) script += "12\n32\n";
     const test::Played r = Play(script + kCloseSaving);
     ASSERT_EQ(r.rc, 0) << r.Show();
     EXPECT_GE(r.Quest(15), c.least) << r.Show();
