@@ -135,9 +135,21 @@ void WaitAnswer(Game& g) {
 
 Reply AskYesNo(Game& g, const std::string& question, Long flags) {
   if (g.core.InputState == kInputGameOver) return Reply::NoAnswer;
+  const std::size_t recorded = g.core.DemoChannel.size();
   ShowMessage(g, question, (flags | kMsgYesNo) & ~kMsgMoreAfter);
   if (g.core.InputState == kInputYes) return Reply::Yes;
-  if (g.core.InputState == kInputGameOver || g.frontend.Quitting()) return Reply::NoAnswer;
+  if (g.core.InputState == kInputGameOver) return Reply::NoAnswer;
+  if (g.frontend.Quitting()) {
+    // Left unanswered as the front end stops, the question counts as "no",
+    // and the recording gets that "no" unless the wait wrote one: a replay
+    // meets the questions of Save, Quit and the close only through their
+    // answers, and without one it would never look at the map as play did.
+    if (g.core.DemoChannel.size() == recorded) {
+      const Byte no[1] = {kRecordNo};
+      WriteDemoCommand(g, std::span<const Byte>(no, 1));
+    }
+    return Reply::NoAnswer;
+  }
   return Reply::No;
 }
 

@@ -3,7 +3,8 @@
 // the key lines that once went wrong.  Each must now run clean: exit 0 within
 // its time, no sanitizer report on stderr, no bug or error line in
 // Messages.log, and a game it saved loads again with no keys to the same
-// digest.
+// digest; a case marked `replay` is also recorded, and its recording watched
+// to the end comes to the recorded game's digest.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -39,6 +40,7 @@ struct SoakCase {
   long long seed = 0;
   std::string newGame;             // "C,R" of `new`, or ""
   std::vector<std::string> scenario;  // mv-scenario's arguments, or none
+  bool replay = false;             // also recorded and watched to its end
   std::string error;               // what is wrong with case.txt itself
 };
 
@@ -71,6 +73,8 @@ SoakCase ReadCase(const fs::path& dir) {
       seeded = true;
     } else if (w[0] == "new" && w.size() == 2) {
       c.newGame = w[1];
+    } else if (w[0] == "replay" && w.size() == 1) {
+      c.replay = true;
     } else if (w[0] == "scenario" && w.size() > 1) {
       c.scenario.assign(w.begin() + 1, w.end());
     } else {
@@ -132,44 +136,75 @@ void ExpectNoSanitizerReport(const test::Ran& r) {
     EXPECT_EQ(r.err.find(report), std::string::npos) << report << "\n" << r.err;
 }
 
+// The case's start made in `game`: the runner's arguments that open it, and
+// the name its save and recording go by.
+struct Start {
+  std::vector<std::string> args;
+  std::string name = "Тест";
+};
+
 TEST_P(SoakCases, PlaysClean) {
   const SoakCase& c = GetParam();
   ASSERT_EQ(c.error, "") << c.name;
   SCOPED_TRACE(c.name + ": " + c.what);
-  const fs::path game = dir.path() / "game";
-  std::string name = "Тест";
-  std::vector<std::string> start;
-  if (!c.newGame.empty()) {
-    start = {"--new", c.newGame + "," + name};
-  } else {
+  fs::copy_file(CasesFolder() / c.name / "script", dir.path() / "script");
+  std::ofstream(dir.path() / "empty").close();
+  const std::string seed = std::to_string(c.seed);
+
+  auto make = [&](const fs::path& game, Start& s) {
+    if (!c.newGame.empty()) {
+      s.args = {"--new", c.newGame + "," + s.name};
+      return;
+    }
     std::vector<std::string> args = c.scenario;
     args.push_back(game.string());
     const test::Ran made = Run(MORVOLT_SCENARIO, args);
     ASSERT_EQ(made.rc, 0) << made.out << made.err;
-    name = SavedName(c.scenario);
-    start = {"--load", name};
-  }
-  fs::copy_file(CasesFolder() / c.name / "script", dir.path() / "script");
+    s.name = SavedName(c.scenario);
+    s.args = {"--load", s.name};
+  };
+  // Plays the script from the start, with `extra` options before it.
+  auto play = [&](const fs::path& game, const Start& s, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--seed", seed};
+    args.insert(args.end(), s.args.begin(), s.args.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    for (const std::string a : {"--digest", "script"}) args.push_back(a);
+    args.push_back(game.string());
+    const test::Ran r = Run(MORVOLT_HEADLESS, args);
+    EXPECT_EQ(r.rc, 0) << "124 is a hang\n" << r.out << r.err;
+    ExpectNoSanitizerReport(r);
+    return r;
+  };
 
-  std::vector<std::string> args = {"--seed", std::to_string(c.seed)};
-  args.insert(args.end(), start.begin(), start.end());
-  for (const char* a : {"--digest", "script"}) args.push_back(a);
-  args.push_back(game.string());
-  const test::Ran played = Run(MORVOLT_HEADLESS, args);
-  EXPECT_EQ(played.rc, 0) << "124 is a hang\n" << played.out << played.err;
-  ExpectNoSanitizerReport(played);
+  const fs::path game = dir.path() / "game";
+  Start start;
+  ASSERT_NO_FATAL_FAILURE(make(game, start));
+  const test::Ran played = play(game, start, {});
 
   const std::string log = text::FromCp1251(test::ReadWholeFile(game / "Messages.log"));
   for (const char* bad : {"BUG DETECTED!!!", "ОШИБКА", "Ошибка в демке"})
     EXPECT_EQ(log.find(bad), std::string::npos) << bad << "\n" << log;
 
   if (played.Line("Saved") == "1") {
-    std::ofstream(dir.path() / "empty").close();
-    const test::Ran loaded =
-        Run(MORVOLT_HEADLESS, {"--seed", std::to_string(c.seed), "--load", name, "--digest", "empty", game.string()});
+    const test::Ran loaded = Run(MORVOLT_HEADLESS, {"--seed", seed, "--load", start.name, "--digest", "empty", game.string()});
     EXPECT_EQ(loaded.rc, 0) << loaded.out << loaded.err;
     ExpectNoSanitizerReport(loaded);
     EXPECT_EQ(loaded.Line("Digest"), played.Line("Digest")) << loaded.out;
+  }
+
+  if (c.replay) {
+    // Recorded from the same start, then watched from another seed (the
+    // recording's own builds the game): Space plays it to its end.
+    const fs::path again = dir.path() / "recorded";
+    Start s;
+    ASSERT_NO_FATAL_FAILURE(make(again, s));
+    const test::Ran recorded = play(again, s, {"--record"});
+    std::ofstream(dir.path() / "watch") << "32\n";
+    const test::Ran watched =
+        Run(MORVOLT_HEADLESS, {"--seed", std::to_string(c.seed + 1), "--replay", s.name, "--digest", "watch", again.string()});
+    EXPECT_EQ(watched.rc, 0) << watched.out << watched.err;
+    ExpectNoSanitizerReport(watched);
+    EXPECT_EQ(watched.Line("Digest"), recorded.Line("Digest")) << recorded.out << watched.out;
   }
 }
 
