@@ -9,6 +9,8 @@
 #include "core/game.h"
 #include "core/geometry.h"
 #include "core/messages.h"
+#include "platform/binio.h"
+#include "platform/text.h"
 
 namespace mv {
 
@@ -37,6 +39,17 @@ bool StopAtQuestion(Game& g, const std::string& message) {
 // The replay's answer: read from the recording after a pause to read the
 // question.  The field keeps its text, as in play, where the question stays
 // on screen until the next command; the more-prompt pages it after its wait.
+// Code 6: a typed answer as the recording holds it (its length as an
+// Integer, then the text in the game's code page).
+void WriteTypedRecord(Game& g, const std::string& typed) {
+  const std::string bytes = text::ToCp1251(text::Left(typed, static_cast<std::size_t>(std::numeric_limits<Integer>::max())));
+  BinWriter w;
+  w.WriteByte(kRecordTyped);
+  w.WriteInteger(static_cast<Integer>(bytes.size()));
+  w.WriteBytes(bytes);
+  WriteDemoCommand(g, w.Take());
+}
+
 // False when the replay is over once the pause has passed (stopped by the
 // viewer, or the recording ran out or is damaged here): the question is
 // then the viewer's to answer.
@@ -116,18 +129,25 @@ void WaitAnswer(Game& g) {
 
   if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
   const bool closing = g.ui.ClosePending;
+  bool stopped = false;
   while (g.core.InputState == kInputWaiting) {
     // A close ends the wait as "no"; it is acted on once the wait has unwound.
     if (!g.frontend.PumpEvents()) {
       g.core.InputState = kInputIdle;
+      stopped = true;
       break;
     }
   }
   // The window's close asked for during the wait ended it as "no": an
   // answer like a key's, which the recording gets, or the replay would take
   // the next record (the close question's own answer) for this question's.
-  // (A front end that stops ends the recording with the program.)
-  if (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle) {
+  // A front end that stops ends the wait too, and the action that asked goes
+  // on: the recording gets that ending as its answer, "no" or the box's text
+  // as it stands, or a replay would stop at this prompt and play the rest of
+  // the action as another game.
+  if (stopped && g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible()) {
+    WriteTypedRecord(g, g.ui.NumberInput->Text());
+  } else if (stopped || (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle)) {
     const Byte no[1] = {kRecordNo};
     WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }

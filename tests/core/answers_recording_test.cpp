@@ -5,6 +5,7 @@
 
 #include "core/answers.h"
 #include "core/game.h"
+#include "core/messages.h"
 #include "support/game_fixture.h"
 
 namespace mv {
@@ -45,6 +46,38 @@ TEST_F(AnswersRecording, EveryWayAQuestionEndsLeavesOneAnswerInTheRecording) {
     AskYesNo(g, "сохранить игру?");
     EXPECT_EQ(g.core.DemoChannel, c.recorded);
     while (fe.PendingEvents() > 0 && !fe.Quitting()) fe.PumpEvents();
+  }
+}
+
+// A prompt whose wait the stopping front end ends is answered in the
+// recording as the action goes on: a more-prompt by "no", a typed answer by
+// the box's text as it stands (code 6, its length, the text).
+TEST_F(AnswersRecording, APromptEndedByTheStoppingFrontEndIsRecordedAsTheActionTookIt) {
+  const struct {
+    const char* name;
+    Long flags;
+    const char* typed;
+    std::vector<Byte> recorded;
+  } cases[] = {
+      {"more-prompt", kMsgMoreBefore, nullptr, {4}},
+      {"typed answer, nothing typed", kMsgTyped, nullptr, {6, 0, 0}},
+      {"typed answer, half typed", kMsgTyped, "12", {6, 2, 0, '1', '2'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fe.SetQuitting(false);
+    Field().Clear();
+    Field().Append("старое");
+    if (g.ui.NumberInput != nullptr) {
+      g.ui.NumberInput->SetText("");
+      g.ui.NumberInput->SetVisible(false);
+    }
+    g.core.DemoMode = 1;
+    g.core.DemoChannel.clear();
+    g.core.InputState = kInputIdle;
+    if (c.typed != nullptr) fe.PushType(c.typed);
+    ShowMessage(g, "Сколько?", c.flags);
+    EXPECT_EQ(g.core.DemoChannel, c.recorded);
   }
 }
 
