@@ -9,8 +9,6 @@
 #include "core/game.h"
 #include "core/geometry.h"
 #include "core/messages.h"
-#include "platform/binio.h"
-#include "platform/text.h"
 
 namespace mv {
 
@@ -39,17 +37,6 @@ bool StopAtQuestion(Game& g, const std::string& message) {
 // The replay's answer: read from the recording after a pause to read the
 // question.  The field keeps its text, as in play, where the question stays
 // on screen until the next command; the more-prompt pages it after its wait.
-// Code 6: a typed answer as the recording holds it (its length as an
-// Integer, then the text in the game's code page).
-void WriteTypedRecord(Game& g, const std::string& typed) {
-  const std::string bytes = text::ToCp1251(text::Left(typed, static_cast<std::size_t>(std::numeric_limits<Integer>::max())));
-  BinWriter w;
-  w.WriteByte(kRecordTyped);
-  w.WriteInteger(static_cast<Integer>(bytes.size()));
-  w.WriteBytes(bytes);
-  WriteDemoCommand(g, w.Take());
-}
-
 // False when the replay is over once the pause has passed (stopped by the
 // viewer, or the recording ran out or is damaged here): the question is
 // then the viewer's to answer.
@@ -142,12 +129,12 @@ void WaitAnswer(Game& g) {
   // answer like a key's, which the recording gets, or the replay would take
   // the next record (the close question's own answer) for this question's.
   // A front end that stops ends the wait too, and the action that asked goes
-  // on: the recording gets that ending as its answer, "no" or the box's text
-  // as it stands, or a replay would stop at this prompt and play the rest of
-  // the action as another game.
-  if (stopped && g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible()) {
-    WriteTypedRecord(g, g.ui.NumberInput->Text());
-  } else if (stopped || (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle)) {
+  // on: the recording gets that ending as its answer, "no", or a replay would
+  // stop at this prompt and play the rest of the action as another game.  A
+  // typed answer gets none: its askers give up when the front end stops, and
+  // a replay meeting no answer stops there and gives up alike.
+  const bool typing = g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible();
+  if ((stopped && !typing) || (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle)) {
     const Byte no[1] = {kRecordNo};
     WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }

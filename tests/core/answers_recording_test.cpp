@@ -50,8 +50,8 @@ TEST_F(AnswersRecording, EveryWayAQuestionEndsLeavesOneAnswerInTheRecording) {
 }
 
 // A prompt whose wait the stopping front end ends is answered in the
-// recording as the action goes on: a more-prompt by "no", a typed answer by
-// the box's text as it stands (code 6, its length, the text).
+// recording as the action goes on: a more-prompt by "no"; a typed answer by
+// nothing, as its askers give up then (and a replay stops there alike).
 TEST_F(AnswersRecording, APromptEndedByTheStoppingFrontEndIsRecordedAsTheActionTookIt) {
   const struct {
     const char* name;
@@ -60,8 +60,8 @@ TEST_F(AnswersRecording, APromptEndedByTheStoppingFrontEndIsRecordedAsTheActionT
     std::vector<Byte> recorded;
   } cases[] = {
       {"more-prompt", kMsgMoreBefore, nullptr, {4}},
-      {"typed answer, nothing typed", kMsgTyped, nullptr, {6, 0, 0}},
-      {"typed answer, half typed", kMsgTyped, "12", {6, 2, 0, '1', '2'}},
+      {"typed answer, nothing typed", kMsgTyped, nullptr, {}},
+      {"typed answer, half typed", kMsgTyped, "12", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
