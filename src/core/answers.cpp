@@ -116,18 +116,25 @@ void WaitAnswer(Game& g) {
 
   if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
   const bool closing = g.ui.ClosePending;
+  bool stopped = false;
   while (g.core.InputState == kInputWaiting) {
     // A close ends the wait as "no"; it is acted on once the wait has unwound.
     if (!g.frontend.PumpEvents()) {
       g.core.InputState = kInputIdle;
+      stopped = true;
       break;
     }
   }
   // The window's close asked for during the wait ended it as "no": an
   // answer like a key's, which the recording gets, or the replay would take
   // the next record (the close question's own answer) for this question's.
-  // (A front end that stops ends the recording with the program.)
-  if (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle) {
+  // A front end that stops ends the wait too, and the action that asked goes
+  // on: the recording gets that ending as its answer, "no", or a replay would
+  // stop at this prompt and play the rest of the action as another game.  A
+  // typed answer gets none: its askers give up when the front end stops, and
+  // a replay meeting no answer stops there and gives up alike.
+  const bool typing = g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible();
+  if ((stopped && !typing) || (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle)) {
     const Byte no[1] = {kRecordNo};
     WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }
@@ -135,9 +142,21 @@ void WaitAnswer(Game& g) {
 
 Reply AskYesNo(Game& g, const std::string& question, Long flags) {
   if (g.core.InputState == kInputGameOver) return Reply::NoAnswer;
+  const std::size_t recorded = g.core.DemoChannel.size();
   ShowMessage(g, question, (flags | kMsgYesNo) & ~kMsgMoreAfter);
   if (g.core.InputState == kInputYes) return Reply::Yes;
-  if (g.core.InputState == kInputGameOver || g.frontend.Quitting()) return Reply::NoAnswer;
+  if (g.core.InputState == kInputGameOver) return Reply::NoAnswer;
+  if (g.frontend.Quitting()) {
+    // Left unanswered as the front end stops, the question counts as "no",
+    // and the recording gets that "no" unless the wait wrote one: a replay
+    // meets the questions of Save, Quit and the close only through their
+    // answers, and without one it would never look at the map as play did.
+    if (g.core.DemoChannel.size() == recorded) {
+      const Byte no[1] = {kRecordNo};
+      WriteDemoCommand(g, std::span<const Byte>(no, 1));
+    }
+    return Reply::NoAnswer;
+  }
   return Reply::No;
 }
 

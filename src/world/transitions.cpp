@@ -467,8 +467,12 @@ bool ChangeLevel(Game& g, Integer Branch, Integer Depth, Integer X, Integer Y, B
   MapCell& here = w.Cell(p.X, p.Y);
   if (TakesOneMore(here.Occupant)) here.Occupant = AddOccupant(g, here.Occupant, kOccupantPlayer);
   BringFollowers(g, followers);
-  p.Place(p.X, p.Y);
+  // The level's own rules of sight (trees block it in the thicket) come
+  // before the first look around: seen under the last level's rules, the
+  // cells behind the trees were marked in view on entering, and a game
+  // loaded there saw more than the one that was saved.
   LevelEntryEvents(g, Branch, Depth);
+  p.Place(p.X, p.Y);
   UpdateFOV(g, p.X, p.Y, p.LOS());
   return true;
 }

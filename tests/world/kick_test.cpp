@@ -53,12 +53,12 @@ TEST_F(KickTest, KickTimeFollowsDexterity) {
 }
 
 // A kick is recorded first, as its code and the cell, and only while a
-// recording is made.
+// recording is made (then the answer that ended the trap line's more-prompt).
 TEST_F(KickTest, TheKickIsRecorded) {
   const struct {
     Byte mode;
     std::vector<Byte> bytes;
-  } cases[] = {{1, {17, 21, 14}}, {0, {}}, {2, {}}, {3, {}}};
+  } cases[] = {{1, {17, 21, 14, 4}}, {0, {}}, {2, {}}, {3, {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     g.core.DemoChannel.clear();
