@@ -138,11 +138,6 @@ CloseOutcome MainQueryUnload(Game& g, CloseBy by) {
 
   // A running recording gets its end record whatever the answer.
   const bool recording = g.core.DemoMode == 1;
-  // A program stopped while the question waits takes it as "no": the
-  // recording gets that answer, as it gets a typed N, or its replay would
-  // end a game that never quit.
-  const Byte no[1] = {4};
-  if (recording && out.reply == Reply::NoAnswer) WriteDemoCommand(g, std::span<const Byte>(no, 1));
   const Byte end[1] = {kDemoEndRecord};
   if (recording) WriteDemoCommand(g, std::span<const Byte>(end, 1));
   if (out.reply == Reply::Yes) {
