@@ -137,6 +137,15 @@ void PlayerData::ApplyWeaponSlot(int Slot, int Sign) {
       smin = IntegerOf(RoundEven(K.DMin[0] * DM) + E + SBK + minSkill);
       smax = IntegerOf(RoundEven(K.DMax[0] * DM) + E + maxSkill + maxStrength);
       type = T.DType[0];
+      // Below a strength of 30 the strength part of the maximum is a penalty
+      // scaled by the weapon's maximum over its minimum: a weak weapon (a
+      // copper sword, minimum 1) in a new character's hands would come to
+      // 0-0, less than bare hands.  A wielded weapon deals at least 1, and its
+      // maximum is never below its minimum.
+      dmin = std::max<Integer>(dmin, 1);
+      dmax = std::max(dmax, dmin);
+      smin = std::max<Integer>(smin, 1);
+      smax = std::max(smax, smin);
     }
     dmin = Capped(dmin, band.Min);
     dmax = Capped(dmax, band.Max);
