@@ -75,11 +75,9 @@ void DrawWeapons(Game& g, CharInfoForm& s) {
       Integer mn = 0, mx = 0;
       Byte type = 0;
       if (s.FK) {
+        // The known range comes scaled by the hand's multiplier already;
+        // scaling it again would show two weapons weaker than they strike.
         p.FakeDamage(k, mn, mx, type);
-        if (k == 0) {
-          mn = static_cast<Integer>(std::clamp<Long>(RoundEven(mn * static_cast<double>(d.DmgMod())), -32768, 32767));
-          mx = static_cast<Integer>(std::clamp<Long>(RoundEven(mx * static_cast<double>(d.DmgMod())), -32768, 32767));
-        }
       } else {
         d.Damage(k, mn, mx, type);
       }

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "platform/headless/headless_frontend.h"
 #include "support/test_game.h"
+#include "ui/char_sheet.h"
 
 namespace mv {
 namespace {
@@ -118,6 +119,29 @@ TEST(StartWeaponDamageTest, KnownStartWeaponShowsWhatItDeals) {
       EXPECT_EQ(shown.min, c.min);
       EXPECT_EQ(shown.max, c.max);
     }
+  }
+}
+
+// Two weapons at once scale a hand's main damage by its multiplier; the
+// sheet shows that range once scaled, as the blow deals it, not scaled twice.
+TEST(StartWeaponDamageTest, TheSheetShowsAScaledHandAsItStrikes) {
+  for (int cls = 1; cls <= 6; ++cls) {
+    SCOPED_TRACE("class " + std::to_string(cls));
+    StartedGame s(cls, 1, 1, 1);
+    ASSERT_TRUE(s.ok);
+    Game& g = *s.game;
+    PlayerData& p = g.player;
+    if (p.GetEquip(kEquipRightHand).Kind == 0) continue;
+    p.Weapon.CW = kWeaponRightHand;
+    p.Weapon.DmgMod(0.5f);
+    const Range shown = Shown(p, kWeaponRightHand);
+    const Range dealt = Dealt(p, kWeaponRightHand);
+    ASSERT_EQ(shown.min, dealt.min);
+    ASSERT_EQ(shown.max, dealt.max);
+    p.Weapon.CW = kWeaponRightHand;
+    ShowCharSheet(g);
+    const CharInfoForm& sheet = *g.ui.CharInfo;
+    EXPECT_EQ(sheet.DmgText[0]->Caption(), std::to_string(shown.min) + "-" + std::to_string(shown.max));
   }
 }
 
