@@ -20,18 +20,6 @@ namespace fs = std::filesystem;
 using test::Ran;
 
 struct HeadlessKeys : test::HeadlessProgramFixture {
-  test::Ran Make(std::vector<std::string> args) {
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_SCENARIO + "'";
-    args.push_back(Folder().string());
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >made.txt 2>made-err.txt";
-    const int status = std::system(cmd.c_str());
-    test::Ran r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = test::ReadWholeFile(dir.path() / "made.txt");
-    r.err = test::ReadWholeFile(dir.path() / "made-err.txt");
-    return r;
-  }
   // The folder's Settings.ini with another FlyDelay.
   void SetFlyDelay(int ms) {
     const fs::path ini = Folder() / "Settings.ini";
@@ -81,7 +69,7 @@ TEST_F(HeadlessKeys, KeysAfterAnArrowInFlightReachTheGameWhateverTheFlightsPace)
   // An archer in the village shoots three cells south, steps north and
   // opens the message history.  Each flight pace gives the same game, and the
   // history is up at the end: no key was lost to the arrow's pauses.
-  const Ran made = Make({"--seed", "6", "--new", "2,1,Лучник", "--level", "1,1"});
+  const Ran made = MakeScenario({"--seed", "6", "--new", "2,1,Лучник", "--level", "1,1"});
   ASSERT_EQ(made.rc, 0) << made.err;
   const std::string save = test::ReadWholeFile(Folder() / "Save" / "Лучник.sav");
   ASSERT_FALSE(save.empty());

@@ -13,18 +13,6 @@ namespace mv {
 namespace {
 
 struct StoryTimers : test::HeadlessProgramFixture {
-  test::Ran Make(std::vector<std::string> args) {
-    std::string cmd = "cd '" + dir.path().string() + "' && '" + MORVOLT_SCENARIO + "'";
-    args.push_back(Folder().string());
-    for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " >made.txt 2>made-err.txt";
-    const int status = std::system(cmd.c_str());
-    test::Ran r;
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = test::ReadWholeFile(dir.path() / "made.txt");
-    r.err = test::ReadWholeFile(dir.path() / "made-err.txt");
-    return r;
-  }
   std::string Hiscore() { return text::FromCp1251(test::ReadWholeFile(Folder() / "Hiscore.dat")); }
   // Keys of rest (Shift and the own-cell key), each with a key for the page
   // it may leave.
@@ -53,7 +41,7 @@ TEST_F(StoryTimers, StarvingAndTheStenchEndTheGameInTheHighScores) {
     // The money makes a score that enters the empty table.
     std::vector<std::string> args = {"--seed", "4", "--new", "1,1,Тоша", "--at", "20,20", "--money", "10000"};
     args.insert(args.end(), c.made.begin(), c.made.end());
-    const test::Ran made = Make(args);
+    const test::Ran made = MakeScenario(args);
     ASSERT_EQ(made.rc, 0) << made.err;
     Script("rest.txt", Rests(40));
     const test::Ran r = Run({"--load", "Тоша", "rest.txt", Folder().string()});
@@ -68,7 +56,7 @@ TEST_F(StoryTimers, StarvingAndTheStenchEndTheGameInTheHighScores) {
 // Entering the village restocks it, which clears its bit of the restock
 // word; the clock's restock sets both bits again 18000 ticks later.
 TEST_F(StoryTimers, TheVillageIsRestockedOnEntryAndAgainByTheClock) {
-  const test::Ran made = Make({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--satiety", "5000"});
+  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--satiety", "5000"});
   ASSERT_EQ(made.rc, 0) << made.err;
   auto word16 = [](const test::Ran& r) {
     const std::string q = " " + r.Line("Quests") + " ";

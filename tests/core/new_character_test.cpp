@@ -23,6 +23,7 @@
 #include "player/player.h"
 #include "platform/headless/headless_frontend.h"
 #include "support/test_game.h"
+#include "support/unpacked_content.h"
 
 namespace mv {
 namespace {
@@ -34,24 +35,12 @@ struct Made {
   std::map<int, long> packCount;              // kind -> count, summed
 };
 
-// The archive unpacked once into a folder every character's game reads.
-const std::filesystem::path& Unpacked() {
-  static test::TempDir dir;
-  static const bool unpacked = [] {
-    headless::Frontend fe;
-    Game g(fe, GameFolder(dir.path()), StringTable::Builtin());
-    return UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE);
-  }();
-  EXPECT_TRUE(unpacked);
-  return dir.path();
-}
-
 // A fresh game with the content tables a new character reads, the pack
 // made as the start of a game makes it, and the start choices set.
 class NewCharacter {
  public:
   NewCharacter(int cls, int race, Byte weapon, Byte missile, Long seed = 1)
-      : game_(std::make_unique<Game>(fe, GameFolder(Unpacked()), StringTable::Builtin())) {
+      : game_(std::make_unique<Game>(fe, GameFolder(test::UnpackedContent()), StringTable::Builtin())) {
     Game& g = *game_;
     ok = ReadSkills(g) && ReadTalents(g) && ReadMaterials(g) && ReadAbilities(g) && OpenAffixes(g) &&
          LoadItemKinds(g);

@@ -17,21 +17,11 @@
 #include "player/player.h"
 #include "platform/headless/headless_frontend.h"
 #include "support/test_game.h"
+#include "support/unpacked_content.h"
 #include "ui/char_sheet.h"
 
 namespace mv {
 namespace {
-
-const std::filesystem::path& Unpacked() {
-  static test::TempDir dir;
-  static const bool unpacked = [] {
-    headless::Frontend fe;
-    Game g(fe, GameFolder(dir.path()), StringTable::Builtin());
-    return UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE);
-  }();
-  EXPECT_TRUE(unpacked);
-  return dir.path();
-}
 
 // A new character of the class, race and weapon choice, made with the kit.
 struct StartedGame {
@@ -40,7 +30,7 @@ struct StartedGame {
   bool ok = false;
 
   StartedGame(int cls, int race, Byte weapon, Long seed)
-      : game(std::make_unique<Game>(fe, GameFolder(Unpacked()), StringTable::Builtin())) {
+      : game(std::make_unique<Game>(fe, GameFolder(test::UnpackedContent()), StringTable::Builtin())) {
     Game& g = *game;
     ok = ReadSkills(g) && ReadTalents(g) && ReadMaterials(g) && ReadAbilities(g) && OpenAffixes(g) &&
          LoadItemKinds(g);
