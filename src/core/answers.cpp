@@ -130,14 +130,18 @@ void WaitAnswer(Game& g) {
   // the next record (the close question's own answer) for this question's.
   // A front end that stops ends the wait too, and the action that asked goes
   // on: the recording gets that ending as its answer, "no", or a replay would
-  // stop at this prompt and play the rest of the action as another game.  A
-  // typed answer gets none: its askers give up when the front end stops, and
-  // a replay meeting no answer stops there and gives up alike.
-  const bool typing = g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible();
-  if ((stopped && !typing) || (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle)) {
+  // stop at this prompt and play the rest of the action, its monsters' turn
+  // included, from a fresh seed.  A typed question's "no" leaves its box
+  // open, which is how its asker gives up in play and replay alike.
+  if (stopped || (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle)) {
     const Byte no[1] = {kRecordNo};
     WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }
+}
+
+bool TypedAnswerMissing(const Game& g) {
+  if (g.core.InputState == kInputGameOver || g.frontend.Quitting() || g.ui.ClosePending) return true;
+  return g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible();
 }
 
 Reply AskYesNo(Game& g, const std::string& question, Long flags) {

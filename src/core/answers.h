@@ -12,6 +12,12 @@ struct Game;
 // (and the typed-answer box for a typed answer).
 void WaitAnswer(Game& g);
 
+// A typed question's wait ended without an answer: the game is over, the
+// window is closing, the front end stopped, or the box is still open for
+// one.  A replay meets the last as the "no" the recorded game's stop left,
+// so every asker reads play and replay alike through this alone.
+bool TypedAnswerMissing(const Game& g);
+
 // What a wait for an answer shows first: the map around the player as it
 // stands now.  A replay meeting the answer to a question it never asked (one
 // only play shows) brings the map up to date the same way.

@@ -8,6 +8,7 @@
 
 #include "combat/monster.h"
 #include "core/clock.h"
+#include "core/answers.h"
 #include "core/game.h"
 #include "core/messages.h"
 #include "core/occupants.h"
@@ -115,7 +116,10 @@ Integer AskElement(Game& g) {
   g.window->SetNumberInput("");
   ShowMessage(g, "Ты произносишь заклинание защиты от стихии...", kMsgMoreAfter);
   ShowMessage(g, "Защита от (1)огня, (2)холода, (3)молнии или (4)кислоты?", kMsgTyped);
-  const std::string typed = g.window->NumberInputText();
+  // Nothing typed when the wait had no answer: what the box held as the
+  // program stopped never reaches the recording, so a replay could not
+  // choose it alike.
+  const std::string typed = TypedAnswerMissing(g) ? std::string() : g.window->NumberInputText();
   const std::string_view answer = WithoutLeadingBlanks(typed);
   for (const ElementAnswer& e : kElements)
     if (answer == e.answer) return e.element;

@@ -53,11 +53,8 @@ bool AskQuantity(Game& g, Long& quantity) {
     if (box != nullptr) box->SetText(answer);
     ClearMessages(g);
     ShowMessage(g, ItemTitle(g, cur) + ". Сколько?", kMsgTyped | kMsgNoLog);
-    if (g.core.InputState == kInputGameOver || g.frontend.Quitting() || g.ui.ClosePending) return false;
-    if (box != nullptr) {
-      if (box->Visible()) return false;
-      answer = box->Text();
-    }
+    if (TypedAnswerMissing(g)) return false;
+    if (box != nullptr) answer = box->Text();
   } else if (box != nullptr) {
     box->SetText(answer);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/monster.h"
+#include "core/answers.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/messages.h"
@@ -145,8 +146,8 @@ void ArakTalk(Game& g, Integer, Integer, Integer, Integer) {
   for (std::string_view k : {lines::kAskWho, lines::kAskWhat, lines::kAskDie}) w.AddChatKeyword(std::string(k));
 
   for (int round = 1;; ++round) {
-    if (g.core.InputState == kInputGameOver || g.frontend.Quitting()) {
-      HideAnswerList(g);  // the record stays: the scene plays again
+    if (g.core.InputState == kInputGameOver) {
+      HideAnswerList(g);
       return;
     }
     if (round > kMaxAnswers) {
@@ -158,8 +159,13 @@ void ArakTalk(Game& g, Integer, Integer, Integer, Integer) {
     Say(g, lines::kArakQuestion, kMsgTyped);
     const std::string answer = w.NumberInputText();
     w.ClearMessageField();
-    // A wait that ended with no answer (the window closed, the script spent).
-    if (g.core.InputState == kInputGameOver || g.frontend.Quitting()) continue;
+    // No answer (the game over, the window closing, the program stopping,
+    // or a replay's record of that stop): he waits, and the record stays,
+    // so the scene plays again.
+    if (TypedAnswerMissing(g)) {
+      HideAnswerList(g);
+      return;
+    }
     if (answer == lines::kAskWho) {
       for (std::string_view line : lines::kArakWho) Say(g, line, kMsgMoreAfter);
       w.AddChatKeyword(std::string(lines::kAskMaster));

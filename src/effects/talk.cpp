@@ -35,13 +35,6 @@ void HideAnswerList(WindowLink& w) {
   if (w.ChatShown()) w.ToggleChat();
 }
 
-// A typed question's wait ended without an answer: the game is over, the
-// window is closing, or the box is still open for one.
-bool Unanswered(const Game& g) {
-  if (g.core.InputState == kInputGameOver || g.frontend.Quitting() || g.ui.ClosePending) return true;
-  return g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible();
-}
-
 }  // namespace
 
 Monster* Speaker(Game& g, Integer z) {
@@ -105,7 +98,7 @@ ExchangeEnd Exchange(Game& g, Integer z, std::span<const std::string_view> keywo
   ShowMessage(g, std::string(kAskAnswer), kMsgTyped);
   w.ClearMessageField();
   ExchangeEnd end;
-  if (Unanswered(g)) {
+  if (TypedAnswerMissing(g)) {
     HideAnswerList(w);
     return end;
   }
@@ -132,7 +125,7 @@ ExchangeEnd Exchange(Game& g, Integer z, std::span<const std::string_view> keywo
 std::int64_t AskCount(Game& g) {
   g.window->SetNumberInput("1");
   ShowMessage(g, std::string(kAskCount), kCountFlags);
-  if (Unanswered(g)) return 0;
+  if (TypedAnswerMissing(g)) return 0;
   const double n = std::nearbyint(TypedNumber(g.window->NumberInputText()));
   if (!(n > 0)) return 0;
   return n >= static_cast<double>(kCountCap) ? kCountCap : static_cast<std::int64_t>(n);

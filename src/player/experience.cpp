@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/answers.h"
 #include "core/game.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -94,9 +95,7 @@ bool PlayerData::AskAttribute(int& P) {
     // the game running: a game over, a close or an ended front end is no
     // answer, and asking again would never end.
     forms::TextBox* box = g.ui.NumberInput;
-    if (box == nullptr || box->Visible() || g.core.InputState == kInputGameOver || g.frontend.Quitting() ||
-        g.ui.ClosePending)
-      return false;
+    if (box == nullptr || TypedAnswerMissing(g)) return false;
     if (AttributeCode(LeftTrimmed(box->Text()), P)) return true;
     ShowMessage(g, "Ничего не понимаю!", 0);
   }

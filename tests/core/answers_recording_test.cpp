@@ -11,7 +11,7 @@
 namespace mv {
 namespace {
 
-constexpr int kKeyN = 78, kKeyY = 89;
+constexpr int kKeyN = 78, kKeyY = 89, kEnter = 13;
 
 struct AnswersRecording : test::GameOnAMap {
   headless::RichTextBox& Field() { return static_cast<headless::RichTextBox&>(*g.ui.MsgField); }
@@ -50,18 +50,19 @@ TEST_F(AnswersRecording, EveryWayAQuestionEndsLeavesOneAnswerInTheRecording) {
 }
 
 // A prompt whose wait the stopping front end ends is answered in the
-// recording as the action goes on: a more-prompt by "no"; a typed answer by
-// nothing, as its askers give up then (and a replay stops there alike).
+// recording as the action goes on: "no".  A typed question's "no" leaves its
+// box open, whatever was half typed in it, and that open box is what every
+// asker reads as no answer, so a replay meeting the "no" gives up alike.
 TEST_F(AnswersRecording, APromptEndedByTheStoppingFrontEndIsRecordedAsTheActionTookIt) {
   const struct {
     const char* name;
     Long flags;
     const char* typed;
-    std::vector<Byte> recorded;
+    bool unanswered;
   } cases[] = {
-      {"more-prompt", kMsgMoreBefore, nullptr, {4}},
-      {"typed answer, nothing typed", kMsgTyped, nullptr, {}},
-      {"typed answer, half typed", kMsgTyped, "12", {}},
+      {"more-prompt", kMsgMoreBefore, nullptr, false},
+      {"typed answer, nothing typed", kMsgTyped, nullptr, true},
+      {"typed answer, half typed", kMsgTyped, "12", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,8 +78,27 @@ TEST_F(AnswersRecording, APromptEndedByTheStoppingFrontEndIsRecordedAsTheActionT
     g.core.InputState = kInputIdle;
     if (c.typed != nullptr) fe.PushType(c.typed);
     ShowMessage(g, "Сколько?", c.flags);
-    EXPECT_EQ(g.core.DemoChannel, c.recorded);
+    EXPECT_EQ(g.core.DemoChannel, std::vector<Byte>{4});
+    if (c.unanswered) {
+      ASSERT_NE(g.ui.NumberInput, nullptr);
+      EXPECT_TRUE(g.ui.NumberInput->Visible());
+      // The replay's side: no stop there, only the box left open.
+      fe.SetQuitting(false);
+      EXPECT_TRUE(TypedAnswerMissing(g));
+    }
   }
+}
+
+// An answer entered in the box hides it: the asker reads it.
+TEST_F(AnswersRecording, AnEnteredTypedAnswerIsNoMissingOne) {
+  g.core.InputState = kInputIdle;
+  fe.PushType("7");
+  fe.PushKey(kEnter);
+  ShowMessage(g, "Сколько?", kMsgTyped);
+  ASSERT_NE(g.ui.NumberInput, nullptr);
+  EXPECT_FALSE(g.ui.NumberInput->Visible());
+  EXPECT_FALSE(TypedAnswerMissing(g));
+  EXPECT_EQ(g.ui.NumberInput->Text(), "7");
 }
 
 }  // namespace
