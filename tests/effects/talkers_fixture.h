@@ -5,6 +5,7 @@
 // spends time: the clock's cost label must stay untouched throughout.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +182,21 @@ inline void ExpectSpeech(Speech s, std::size_t lines, bool lastWaits = false) {
     EXPECT_EQ(s[i].flags, i + 1 < s.size() || lastWaits ? 2 : 0);
     EXPECT_TRUE(t.size() >= 2 && t.front() == '"' && t.back() == '"');
     EXPECT_EQ(t.find('"', 1), t.size() - 1) << "one quoted line";
+  }
+}
+
+// One row of a talker's table of speeches: its lines and whether the last
+// waits too.
+struct SpeechShape {
+  const char* what;
+  Speech s;
+  std::size_t lines;
+  bool lastWaits = false;
+};
+inline void ExpectSpeeches(std::span<const SpeechShape> shapes) {
+  for (const SpeechShape& c : shapes) {
+    SCOPED_TRACE(c.what);
+    ExpectSpeech(c.s, c.lines, c.lastWaits);
   }
 }
 
