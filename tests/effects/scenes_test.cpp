@@ -10,7 +10,6 @@
 
 #include "combat/monster_ai.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
 #include "core/events.h"
@@ -20,6 +19,7 @@
 #include "effects/maze_events.h"
 #include "effects/scene_texts.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/map.h"
 
@@ -36,14 +36,8 @@ struct ScenesTest : ::testing::Test {
   WorldState& w = g.world;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;  // all in view
-    RebuildMoveGrids(w);
-    PlayerAt(30, 10);
+    ASSERT_TRUE(test::LoadOwnContent(g));
+    test::OpenStoneFloor(g, 30, 10);
   }
   void PlayerAt(Integer x, Integer y) {
     if (w.Cell(g.player.X, g.player.Y).Occupant == -1) w.Cell(g.player.X, g.player.Y).Occupant = 0;

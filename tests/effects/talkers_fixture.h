@@ -12,7 +12,6 @@
 
 #include "combat/monster.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
 #include "core/game.h"
@@ -20,6 +19,7 @@
 #include "core/spawn.h"
 #include "effects/talk.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/encounters.h"
 #include "world/map.h"
@@ -67,16 +67,8 @@ struct TalkersTest : ::testing::Test {
   CostLabel clock;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;
-    RebuildMoveGrids(w);
-    p.X = 30;
-    p.Y = 10;
-    w.Cell(30, 10).Occupant = -1;
+    ASSERT_TRUE(LoadOwnContent(g));
+    OpenStoneFloor(g, 30, 10);
     p.Pack.SetCapacity(kPackCapacity);
     g.piles.FloorPiles.SetCapacity(kFloorCapacity);
     g.ui.Label2 = &clock;

@@ -18,12 +18,12 @@
 
 #include "combat/monster_ai.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "player/player.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/corridors.h"
 #include "world/map.h"
@@ -44,10 +44,7 @@ struct MazePassTest : ::testing::Test {
   WorldState& w = g.world;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
+    ASSERT_TRUE(test::LoadOwnContent(g));
     ASSERT_TRUE(LoadLevelGen(g));
   }
 
