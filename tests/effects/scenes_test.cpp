@@ -19,6 +19,7 @@
 #include "effects/maze_events.h"
 #include "effects/scene_texts.h"
 #include "platform/text.h"
+#include "support/message_log.h"
 #include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/map.h"
@@ -63,17 +64,7 @@ struct ScenesTest : ::testing::Test {
     return n;
   }
   // What the message log gained since the last call, a line an entry.
-  std::vector<std::string> Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t p = logged_; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged_ = all.size();
-    return out;
-  }
+  std::vector<std::string> Messages() { return log_(g); }
   static bool Has(const std::vector<std::string>& lines, std::string_view line) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; });
   }
@@ -82,7 +73,7 @@ struct ScenesTest : ::testing::Test {
   }
 
  private:
-  std::size_t logged_ = 0;
+  test::LogTail log_;
 };
 
 // ---- The tomb trap ----

@@ -19,6 +19,7 @@
 #include "core/spawn.h"
 #include "effects/talk.h"
 #include "platform/text.h"
+#include "support/message_log.h"
 #include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/encounters.h"
@@ -98,17 +99,7 @@ struct TalkersTest : ::testing::Test {
   void Talk() { TalkTo(g, kAtX, kAtY); }
 
   // What the message log gained since the last call, a line an entry.
-  std::vector<std::string> Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t at = logged_; at < all.size();) {
-      const std::size_t e = all.find("\r\n", at);
-      out.push_back(all.substr(at, e - at));
-      at = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged_ = all.size();
-    return out;
-  }
+  std::vector<std::string> Messages() { return log_(g); }
   void Pages(int n) {
     for (int i = 0; i < n; ++i) fe.PushKey(kSpace);
   }
@@ -160,7 +151,7 @@ struct TalkersTest : ::testing::Test {
   }
 
  private:
-  std::size_t logged_ = 0;
+  LogTail log_;
 };
 
 // Every line of a speech carries its own quote marks (narration none), the
