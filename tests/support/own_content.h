@@ -1,13 +1,14 @@
 #pragma once
-// The game's own content loaded into a test game the way the game loads it,
-// whole or just its items, and the open stone floor the content tests stage
-// their scenes on.
+// The game's own content loaded into a test game the way the game loads it:
+// whole, its items alone, or the tables a new character is made from; and
+// the open stone floor the content tests stage their scenes on.
 #include <gtest/gtest.h>
 
 #include "combat/monster_tables.h"
 #include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
+#include "content/pile.h"
 #include "content/records.h"
 #include "core/game.h"
 #include "core/init_tables.h"
@@ -30,6 +31,24 @@ inline bool LoadOwnItems(Game& g) {
   const bool ok = UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE) && ReadMaterials(g) && OpenAffixes(g) && LoadItemKinds(g);
   EXPECT_TRUE(ok) << "the game's own item kinds do not load";
   return ok;
+}
+
+// The tables a new character is made from, read from content already
+// unpacked into g's folder, with the item looks drawn; then the start
+// choices of the start screen, and the draws seeded.  False when a table does
+// not load (the choices are not set then).
+inline bool ReadyNewCharacter(Game& g, int cls, int race, Byte weapon, Byte missile, Long seed) {
+  if (!(ReadSkills(g) && ReadTalents(g) && ReadMaterials(g) && ReadAbilities(g) && OpenAffixes(g) &&
+        LoadItemKinds(g)))
+    return false;
+  DrawAppearances(g);
+  g.player.Pack.SetCapacity(kPackCapacity);
+  g.player.Class = static_cast<Byte>(cls);
+  g.player.Race = static_cast<Byte>(race);
+  g.settings.WeaponChoice = weapon;
+  g.settings.MissileChoice = missile;
+  g.rng.Seed(seed);
+  return true;
 }
 
 // A fresh 60 x 45 level of stone floor, every cell in view, and the player
