@@ -23,6 +23,7 @@
 #include "support/furnished_level.h"
 #include "support/growth_fixture.h"
 #include "support/own_content.h"
+#include "support/own_window.h"
 #include "ui/inventory_screen.h"
 #include "world/map_actions.h"
 
@@ -73,9 +74,7 @@ struct WearWorld : test::MapWorld {
     kind(kAmulet, "амулет", kClassJewel, 2);
     kind(kHelmet, "шлем", kClassArmour, 1);
     kind(kCursedAmulet, "амулет удушья", kClassJewel, 2).Flags |= kKindSelfCursing;
-    auto wl = std::make_unique<InventoryWindow>();
-    window = wl.get();
-    g.window = std::move(wl);
+    window = test::UseOwnWindow<InventoryWindow>(g);
   }
   ItemRecord Item(Integer kind, Long count = 1, Byte blessing = kUncursed) {
     ItemRecord it = test::PlainItem(kind, count);
