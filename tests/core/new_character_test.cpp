@@ -23,6 +23,7 @@
 #include "content/pile.h"
 #include "player/player.h"
 #include "platform/headless/headless_frontend.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "support/unpacked_content.h"
 
@@ -43,16 +44,7 @@ class NewCharacter {
   NewCharacter(int cls, int race, Byte weapon, Byte missile, Long seed = 1)
       : game_(std::make_unique<Game>(fe, GameFolder(test::UnpackedContent()), StringTable::Builtin())) {
     Game& g = *game_;
-    ok = ReadSkills(g) && ReadTalents(g) && ReadMaterials(g) && ReadAbilities(g) && OpenAffixes(g) &&
-         LoadItemKinds(g);
-    if (!ok) return;
-    DrawAppearances(g);
-    g.player.Pack.SetCapacity(kPackCapacity);
-    g.player.Class = static_cast<Byte>(cls);
-    g.player.Race = static_cast<Byte>(race);
-    g.settings.WeaponChoice = weapon;
-    g.settings.MissileChoice = missile;
-    g.rng.Seed(seed);
+    ok = test::ReadyNewCharacter(g, cls, race, weapon, missile, seed);
   }
   void Make() {
     CreateCharacter(g());
