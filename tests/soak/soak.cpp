@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -256,7 +257,57 @@ RunOutput RunProgram(const fs::path& exe, const std::vector<std::string>& args, 
   return r;
 }
 
+int MakeStartProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto bad = [&](const std::string& why, bool usage) {
+    err << why << '\n';
+    if (usage) err << kUsage << '\n';
+    return 2;
+  };
+  if (args.size() != 5 || args[0] != "--make-start")
+    return bad("Параметру --make-start нужны вид уровня, зерно, файл данных и папка", true);
+  const std::vector<Kind>& kinds = Kinds();
+  const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == args[1]; });
+  if (kind == kinds.end()) return bad("Нет такого вида уровня: " + args[1], true);
+  long long seed = 0;
+  if (!Number(args[2], INT32_MIN, INT32_MAX, seed))
+    return bad("Зерно — целое число от -2147483648 до 2147483647: " + args[2], true);
+  std::error_code ec;
+  if (!fs::is_regular_file(args[3], ec)) return bad("Нет файла данных Data.mrv: " + args[3], false);
+  if (args[4].empty()) return bad("Не указана папка: --make-start", true);
+  std::vector<Integer> bindings;
+  const std::string why = MakeStart(*kind, static_cast<int>(kind - kinds.begin()), fs::absolute(args[3]),
+                                    fs::absolute(args[4]), static_cast<Long>(seed), bindings);
+  if (!why.empty()) {
+    out << why << std::endl;
+    return 1;
+  }
+  out << "Bindings";
+  for (Integer b : bindings) out << ' ' << b;
+  out << std::endl;
+  return 0;
+}
+
 namespace {
+
+// Why a start's maker failed: its own words when it said why, else how it ended.
+std::string StartFault(const RunOutput& r) {
+  if (r.timedOut) return "не закончился вовремя (убит)";
+  for (std::string_view report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+    if (r.err.find(report) != std::string::npos) return "отчёт санитайзера в stderr: " + std::string(report);
+  if (!r.exited) return "завершён сигналом";
+  if (r.rc == 1 && !r.out.empty()) return r.out.substr(0, r.out.find_last_not_of('\n') + 1);
+  if (r.rc != 0) return "код выхода " + std::to_string(r.rc);
+  return {};
+}
+
+// The 33 codes of a maker's "Bindings" line; empty when it has none.
+std::vector<Integer> ParseBindings(const std::string& out) {
+  std::istringstream in(Line(out, "Bindings"));
+  std::vector<Integer> b;
+  for (long long v = 0; in >> v;) b.push_back(static_cast<Integer>(v));
+  if (b.size() != kKeyBindingCount || !in.eof()) b.clear();
+  return b;
+}
 
 struct KindTotals {
   long long runs = 0, turns = 0, deaths = 0, saves = 0, replays = 0;
@@ -479,11 +530,15 @@ int Bad(std::ostream& err, const std::string& why, bool usage) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const fs::path& exe, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && args[0] == "--make-start") return MakeStartProgram(args, out, err);
   Soak s;
+  std::error_code ec;
   if (std::string bad = ParseArgs(args, s.o); !bad.empty()) return Bad(err, bad, true);
   const fs::path self = fs::absolute(exe);
+  // The starts' maker is this very program, wherever argv[0] pointed.
+  fs::path maker = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || maker.empty()) maker = self;
   s.headless = fs::absolute(s.o.headless.value_or(self.parent_path() / "morvolt-headless"));
-  std::error_code ec;
   if (!fs::is_regular_file(s.headless, ec) || access(s.headless.c_str(), X_OK) != 0)
     return Bad(err, "Нет программы morvolt-headless: " + s.headless.string(), false);
   const fs::path archive = FindDataArchive(s.headless);
@@ -509,21 +564,38 @@ int Run(const std::vector<std::string>& args, const fs::path& exe, std::ostream&
   }
   out << "Seed " << s.seed << "\nKinds " << kinds.size() << "\nTurns " << s.o.turns << std::endl;
 
-  // The starting points, one folder each.
+  // The starting points, one folder each, made by this program run as
+  // their maker, up to --jobs at once.
   s.tables.resize(kinds.size());
   s.totals.resize(kinds.size());
+  std::vector<std::string> startFaults(kinds.size());
+  {
+    std::atomic<std::size_t> nextKind{0};
+    auto make = [&] {
+      for (std::size_t k; (k = nextKind++) < kinds.size();) {
+        const fs::path log = s.work / "makers" / kinds[k].name;
+        std::error_code mkEc;
+        fs::create_directories(log, mkEc);
+        const std::vector<std::string> a{"--make-start", kinds[k].name, std::to_string(Mix(s.seed, k, -1)),
+                                         archive.string(), s.StartFolder(k).string()};
+        const RunOutput r = RunProgram(maker, a, s.StartFolder(k), log / "out", log / "err", s.limitMs);
+        std::string why = StartFault(r);
+        const std::vector<Integer> bindings = ParseBindings(r.out);
+        if (why.empty() && bindings.empty()) why = "нет строки Bindings";
+        if (why.empty()) s.tables[k] = KeyTable(bindings);
+        startFaults[k] = why;
+      }
+    };
+    std::vector<std::thread> makers;
+    for (int j = 0; j < s.o.jobs; ++j) makers.emplace_back(make);
+    for (std::thread& t : makers) t.join();
+  }
   long long startFailures = 0;
   for (std::size_t k = 0; k < kinds.size(); ++k) {
-    std::vector<Integer> bindings;
-    const std::string why =
-        MakeStart(kinds[k], static_cast<int>(k), archive, s.StartFolder(k), Mix(s.seed, k, -1), bindings);
-    if (!why.empty()) {
-      out << "Failed start " << kinds[k].name << ": " << why << std::endl;
-      ++startFailures;
-      s.totals[k].turns = s.perKind;  // nothing to play there
-      continue;
-    }
-    s.tables[k] = KeyTable(bindings);
+    if (startFaults[k].empty()) continue;
+    out << "Failed start " << kinds[k].name << ": " << startFaults[k] << std::endl;
+    ++startFailures;
+    s.totals[k].turns = s.perKind;  // nothing to play there
   }
 
   const auto began = std::chrono::steady_clock::now();
