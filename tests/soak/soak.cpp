@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -657,6 +658,18 @@ struct Soak {
   }
 };
 
+// Where the work folder goes: every run's game writes its files there and
+// syncs each to the disk, only for the soak to throw them away; so into
+// memory when the system has room there, unless TMPDIR says where.
+fs::path WorkRoot() {
+  std::error_code ec;
+  struct statvfs v {};
+  if (std::getenv("TMPDIR") == nullptr && statvfs("/dev/shm", &v) == 0 && access("/dev/shm", W_OK) == 0 &&
+      static_cast<unsigned long long>(v.f_bavail) * v.f_frsize >= (1ULL << 30))
+    return "/dev/shm";
+  return fs::temp_directory_path(ec);
+}
+
 int Bad(std::ostream& err, const std::string& why, bool usage) {
   err << why << '\n';
   if (usage) err << kUsage << '\n';
@@ -684,7 +697,7 @@ int Run(const std::vector<std::string>& args, const fs::path& exe, std::ostream&
     fs::create_directories(s.keep, ec);
     if (!fs::is_directory(s.keep, ec)) return Bad(err, "Не удаётся создать папку: " + s.keep.string(), false);
   }
-  std::string tmpl = (fs::temp_directory_path(ec) / "morvolt_soak.XXXXXX").string();
+  std::string tmpl = (WorkRoot() / "morvolt_soak.XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) return Bad(err, "Не удаётся создать папку: " + tmpl, false);
   s.work = tmpl;
   s.seed = s.o.seed ? *s.o.seed
