@@ -99,6 +99,39 @@ TEST_F(SoakTool, EveryRunOfAFaultyProgramFailsWithItsReasonAndTheLineThatRepeats
   }
 }
 
+TEST_F(SoakTool, ATenthRunIsJudgedByItsSecondPlayThenByItsRecording) {
+  struct Case {
+    const char* standin;
+    const char* why;  // "" for a clean soak
+  };
+  // The second play's digest comes first, then the one it should have been.
+  const Case cases[] = {
+      {"drift", "второй прогон дал другую игру: twice вместо game"},
+      {"replay", "просмотр записи кончился другой игрой: replayed вместо 0123456789abcdef"},
+      {"clean", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.standin);
+    const SoakRan r = Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless",
+                           Standin(c.standin), "--keep", (dir.path() / "kept").string()});
+    const std::vector<soak::Kind>& kinds = soak::Kinds();
+    const bool clean = std::string(c.why).empty();
+    EXPECT_EQ(r.rc, clean ? 0 : 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(clean ? "Clean\n" : "Failed " + std::to_string(kinds.size()) + "\n"), std::string::npos)
+        << r.out;
+    for (const soak::Kind& k : kinds) {
+      SCOPED_TRACE(k.name);
+      if (!clean) {
+        EXPECT_NE(r.out.find("Failed " + k.name + " run 0: " + c.why + "\n"), std::string::npos) << r.out;
+      }
+      // Its one run, whose replay counts only when every check held.
+      EXPECT_NE(r.out.find("Kind " + k.name + " runs 1 turns 1 deaths 0 saves 0 replays " + (clean ? "1" : "0")),
+                std::string::npos)
+          << r.out;
+    }
+  }
+}
+
 TEST_F(SoakTool, AMissingPieceOrABadOptionStopsItWithStatusTwo) {
   const fs::path noData = dir.path() / "bare";
   fs::create_directories(noData);
