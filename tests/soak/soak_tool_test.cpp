@@ -110,10 +110,20 @@ TEST_F(SoakTool, ATenthRunIsJudgedByItsSecondPlayThenByItsRecording) {
       {"replay", "просмотр записи кончился другой игрой: replayed вместо 0123456789abcdef"},
       {"clean", ""},
   };
+  // Side by side, as above.
+  std::vector<std::future<SoakRan>> runs;
   for (const Case& c : cases) {
+    const fs::path keep = dir.path() / (std::string("kept-") + c.standin);
+    runs.push_back(std::async(std::launch::async, [this, c, keep] {
+      return Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless",
+                  Standin(c.standin), "--keep", keep.string()},
+                 "", c.standin);
+    }));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.standin);
-    const SoakRan r = Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless",
-                           Standin(c.standin), "--keep", (dir.path() / "kept").string()});
+    const SoakRan r = runs[i].get();
     const std::vector<soak::Kind>& kinds = soak::Kinds();
     const bool clean = std::string(c.why).empty();
     EXPECT_EQ(r.rc, clean ? 0 : 1) << r.out << r.err;
