@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -18,6 +21,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "content/archive.h"
 #include "content/settings.h"
@@ -255,17 +259,72 @@ RunOutput RunProgram(const fs::path& exe, const std::vector<std::string>& args, 
   return r;
 }
 
+int MakeStartProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto bad = [&](const std::string& why, bool usage) {
+    err << why << '\n';
+    if (usage) err << kUsage << '\n';
+    return 2;
+  };
+  if (args.size() != 5 || args[0] != "--make-start")
+    return bad("Параметру --make-start нужны вид уровня, зерно, файл данных и папка", true);
+  const std::vector<Kind>& kinds = Kinds();
+  const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == args[1]; });
+  if (kind == kinds.end()) return bad("Нет такого вида уровня: " + args[1], true);
+  long long seed = 0;
+  if (!Number(args[2], INT32_MIN, INT32_MAX, seed))
+    return bad("Зерно — целое число от -2147483648 до 2147483647: " + args[2], true);
+  std::error_code ec;
+  if (!fs::is_regular_file(args[3], ec)) return bad("Нет файла данных Data.mrv: " + args[3], false);
+  if (args[4].empty()) return bad("Не указана папка: --make-start", true);
+  std::vector<Integer> bindings;
+  const std::string why = MakeStart(*kind, static_cast<int>(kind - kinds.begin()), fs::absolute(args[3]),
+                                    fs::absolute(args[4]), static_cast<Long>(seed), bindings);
+  if (!why.empty()) {
+    out << why << std::endl;
+    return 1;
+  }
+  out << "Bindings";
+  for (Integer b : bindings) out << ' ' << b;
+  out << std::endl;
+  return 0;
+}
+
 namespace {
+
+// Why a start's maker failed: its own words when it said why, else how it ended.
+std::string StartFault(const RunOutput& r) {
+  if (r.timedOut) return "не закончился вовремя (убит)";
+  for (std::string_view report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+    if (r.err.find(report) != std::string::npos) return "отчёт санитайзера в stderr: " + std::string(report);
+  if (!r.exited) return "завершён сигналом";
+  if (r.rc == 1 && !r.out.empty()) return r.out.substr(0, r.out.find_last_not_of('\n') + 1);
+  if (r.rc != 0) return "код выхода " + std::to_string(r.rc);
+  return {};
+}
+
+// The 33 codes of a maker's "Bindings" line; empty when it has none.
+std::vector<Integer> ParseBindings(const std::string& out) {
+  std::istringstream in(Line(out, "Bindings"));
+  std::vector<Integer> b;
+  for (long long v = 0; in >> v;) b.push_back(static_cast<Integer>(v));
+  if (b.size() != kKeyBindingCount || !in.eof()) b.clear();
+  return b;
+}
+
+// A start made under the sanitizers on a busy machine takes seconds; one
+// that takes this long hangs.
+constexpr long long kStartLimitMs = 300000;
 
 struct KindTotals {
   long long runs = 0, turns = 0, deaths = 0, saves = 0, replays = 0;
   long long next = 0;      // the next run's number
   long long inFlight = 0;  // keys of runs under way
+  bool ready = false;      // its start is made
 };
 
 struct Soak {
   Options o;
-  fs::path headless, work, keep;
+  fs::path headless, work, keep, maker, archive;
   Long seed = 0;
   long long perKind = 0;
   long long limitMs = 0;
@@ -276,30 +335,63 @@ struct Soak {
   long long failed = 0;
   std::ostream* out = nullptr;
 
+  // The work is cut into parts, so that the workers stay busy to the end:
+  // a kind's start; a run's own play (with its reload); and, once a tenth
+  // run has played clean, its second play and its recording with the
+  // watching of it, side by side.
+  enum class Part { Start, Play, Twice, Record };
   struct Job {
     std::size_t kind = 0;
     long long run = 0;
+    Part part = Part::Play;
   };
 
-  // The next run to make, in turn over the kinds that lack turns.
+  // What a run's parts found; the run is judged when the last one ends.
+  struct RunState {
+    int partsLeft = 1;
+    std::string fault, digest;  // of its own play and reload
+    std::string twiceFault, twiceDigest, recordFault;
+  };
+  std::map<std::pair<std::size_t, long long>, RunState> runs;
+  std::deque<Job> records, twices;  // checks of tenth runs whose play ran clean
+  std::size_t nextStart = 0;
+  std::vector<std::string> startFaults;
+  std::vector<bool> startDone;
+  std::size_t startsReported = 0;
+  long long startFailures = 0;
+  long long working = 0;  // parts under way
+
+  // The next part to do: the starts, which open their kinds; then the
+  // recordings, the longest parts; then new runs, in turn over the kinds
+  // that lack turns; then the second plays.
   std::optional<Job> Next(std::size_t& cursor) {
     const std::size_t n = totals.size();
+    if (nextStart < n) return Job{nextStart++, -1, Part::Start};
+    if (!records.empty()) {
+      const Job j = records.front();
+      records.pop_front();
+      return j;
+    }
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = (cursor + k) % n;
       KindTotals& t = totals[i];
-      if (t.turns + t.inFlight < perKind) {
+      if (t.ready && t.turns + t.inFlight < perKind) {
         cursor = i + 1;
         t.inFlight += o.keysPerRun;
-        return Job{i, t.next++};
+        const Job j{i, t.next++, Part::Play};
+        runs[{j.kind, j.run}].partsLeft = 1;
+        return j;
       }
+    }
+    if (!twices.empty()) {
+      const Job j = twices.front();
+      twices.pop_front();
+      return j;
     }
     return std::nullopt;
   }
-  bool Busy() const {
-    for (const KindTotals& t : totals)
-      if (t.inFlight > 0) return true;
-    return false;
-  }
+
+  static bool Tenth(long long run) { return run % 10 == 0; }
 
   std::vector<std::string> StartArgs(std::size_t kind, long long run, Long runSeed) const {
     std::vector<std::string> a{"--seed", std::to_string(runSeed)};
@@ -314,58 +406,75 @@ struct Soak {
   }
 
   fs::path StartFolder(std::size_t kind) const { return work / "starts" / Kinds()[kind].name; }
+  fs::path RunFolder(const Job& j) const {
+    return work / "runs" / (Kinds()[j.kind].name + "-" + std::to_string(j.run));
+  }
 
-  // One run and its checks; the report when it failed.
-  struct Result {
-    long long turns = 0;
-    bool death = false, saved = false, replayed = false;
-    std::string fault, repeat;
-  };
+  // The start of a kind, made by this program run as its maker; why not.
+  std::string MakeStartOf(std::size_t k) {
+    const Kind& kind = Kinds()[k];
+    const fs::path log = work / "makers" / kind.name;
+    std::error_code ec;
+    fs::create_directories(log, ec);
+    const std::vector<std::string> a{"--make-start", kind.name, std::to_string(Mix(seed, k, -1)), archive.string(),
+                                     StartFolder(k).string()};
+    // A start has a limit of its own: a run's may be set short for a test.
+    const RunOutput r = RunProgram(maker, a, StartFolder(k), log / "out", log / "err", kStartLimitMs);
+    std::string why = StartFault(r);
+    const std::vector<Integer> bindings = ParseBindings(r.out);
+    if (why.empty() && bindings.empty()) why = "нет строки Bindings";
+    if (why.empty()) tables[k] = KeyTable(bindings);
+    return why;
+  }
 
-  Result Play(const Job& j) {
-    Result res;
-    const Kind& kind = Kinds()[j.kind];
-    const Long runSeed = Mix(seed, j.kind, j.run);
-    const std::vector<std::string> lines = DrawScript(tables[j.kind], Mix(seed ^ 0x5a5a5a5a, j.kind, j.run),
-                                                      o.keysPerRun);
-    const fs::path dir = work / "runs" / (kind.name + "-" + std::to_string(j.run));
+  // A fresh copy of the kind's start in the run's folder.
+  fs::path Fresh(const Job& j, const std::string& name) const {
+    std::error_code ec;
+    const fs::path f = RunFolder(j) / name;
+    fs::remove_all(f, ec);
+    fs::copy(StartFolder(j.kind), f, fs::copy_options::recursive, ec);
+    return f;
+  }
+  std::vector<std::string> Args(const Job& j, std::vector<std::string> extra, const fs::path& folder) const {
+    std::vector<std::string> a = StartArgs(j.kind, j.run, Mix(seed, j.kind, j.run));
+    a.insert(a.end(), extra.begin(), extra.end());
+    a.insert(a.end(), {"--digest", (RunFolder(j) / "script.txt").string(), folder.string()});
+    return a;
+  }
+  RunOutput RunIn(const Job& j, const std::vector<std::string>& a, const fs::path& folder,
+                  const std::string& tag) const {
+    const fs::path dir = RunFolder(j);
+    return RunProgram(headless, a, folder, dir / (tag + ".out"), dir / (tag + ".err"), limitMs);
+  }
+
+  // A run's folder with its script.
+  void Prepare(const Job& j) {
+    const fs::path dir = RunFolder(j);
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     std::string scriptText;
-    for (const std::string& l : lines) scriptText += l + "\n";
-    const fs::path script = dir / "script.txt";
-    const fs::path empty = dir / "empty.txt";
-    WriteWhole(script, scriptText);
-    WriteWhole(empty, "");
-    const std::vector<std::string> start = StartArgs(j.kind, j.run, runSeed);
-    auto fresh = [&](const std::string& name) {
-      const fs::path f = dir / name;
-      fs::remove_all(f, ec);
-      fs::copy(StartFolder(j.kind), f, fs::copy_options::recursive, ec);
-      return f;
-    };
-    auto args = [&](std::vector<std::string> extra, const fs::path& scriptFile, const fs::path& folder) {
-      std::vector<std::string> a = start;
-      a.insert(a.end(), extra.begin(), extra.end());
-      a.insert(a.end(), {"--digest", scriptFile.string(), folder.string()});
-      return a;
-    };
-    auto run = [&](const std::vector<std::string>& a, const fs::path& folder, const std::string& tag) {
-      return RunProgram(headless, a, folder, dir / (tag + ".out"), dir / (tag + ".err"), limitMs);
-    };
+    for (const std::string& l : DrawScript(tables[j.kind], Mix(seed ^ 0x5a5a5a5a, j.kind, j.run), o.keysPerRun))
+      scriptText += l + "\n";
+    WriteWhole(dir / "script.txt", scriptText);
+    WriteWhole(dir / "empty.txt", "");
+  }
 
-    const fs::path game = fresh("game");
-    const std::vector<std::string> mainArgs = args({}, script, game);
-    res.repeat = "cp -r " + Quote(StartFolder(j.kind).string()) + " " + Quote(game.string()) + " && " +
-                 CommandLine(headless, mainArgs);
-    auto fail = [&](const std::string& why) {
-      res.fault = why;
+  // The run's own play, and the reload of a game it saved.
+  struct Played {
+    long long turns = 0;
+    bool death = false, saved = false;
+    std::string fault, digest;
+  };
+  Played Play(const Job& j) {
+    Played res;
+    const fs::path game = Fresh(j, "game");
+    const RunOutput r = RunIn(j, Args(j, {}, game), game, "run");
+    if (std::string f = Fault(r); !f.empty()) {
+      res.fault = f;
       return res;
-    };
-    const RunOutput r = run(mainArgs, game, "run");
-    if (std::string f = Fault(r); !f.empty()) return fail(f);
-    const std::string digest = Line(r.out, "Digest");
+    }
+    res.digest = Line(r.out, "Digest");
     long long keys = 0;
     Number(Line(r.out, "Keys"), 0, 1000000, keys);
     res.turns = keys;
@@ -373,35 +482,39 @@ struct Soak {
     res.saved = Line(r.out, "Saved") == "1";
     if (res.saved) {
       // The game it saved loads again as it was left.
-      std::vector<std::string> a{"--seed", std::to_string(runSeed), "--load", "Soak", "--digest", empty.string(),
-                                 game.string()};
-      const RunOutput again = run(a, game, "reload");
-      if (std::string f = Fault(again); !f.empty()) return fail("загрузка сохранённой игры: " + f);
-      if (Line(again.out, "Digest") != digest)
-        return fail("сохранённая игра загрузилась другой: " + Line(again.out, "Digest") + " вместо " + digest);
+      const std::vector<std::string> a{"--seed", std::to_string(Mix(seed, j.kind, j.run)), "--load", "Soak",
+                                       "--digest", (RunFolder(j) / "empty.txt").string(), game.string()};
+      const RunOutput again = RunIn(j, a, game, "reload");
+      if (std::string f = Fault(again); !f.empty())
+        res.fault = "загрузка сохранённой игры: " + f;
+      else if (Line(again.out, "Digest") != res.digest)
+        res.fault = "сохранённая игра загрузилась другой: " + Line(again.out, "Digest") + " вместо " + res.digest;
     }
-    if (j.run % 10 == 0) {
-      const fs::path twice = fresh("twice");
-      const RunOutput t = run(args({}, script, twice), twice, "twice");
-      if (std::string f = Fault(t); !f.empty()) return fail("второй прогон: " + f);
-      if (Line(t.out, "Digest") != digest)
-        return fail("второй прогон дал другую игру: " + Line(t.out, "Digest") + " вместо " + digest);
-      const fs::path rec = fresh("recorded");
-      const RunOutput recorded = run(args({"--record"}, script, rec), rec, "record");
-      if (std::string f = Fault(recorded); !f.empty()) return fail("запись: " + f);
-      const fs::path watch = dir / "watch.txt";
-      WriteWhole(watch, "32\n");
-      const std::vector<std::string> w{"--seed", std::to_string(runSeed), "--replay", "Soak", "--digest",
-                                       watch.string(), rec.string()};
-      const RunOutput watched = run(w, rec, "replay");
-      if (std::string f = Fault(watched); !f.empty()) return fail("просмотр записи: " + f);
-      if (Line(watched.out, "Digest") != Line(recorded.out, "Digest"))
-        return fail("просмотр записи кончился другой игрой: " + Line(watched.out, "Digest") + " вместо " +
-                    Line(recorded.out, "Digest"));
-      res.replayed = true;
-    }
-    fs::remove_all(dir, ec);
     return res;
+  }
+
+  // The same script played again: its fault, else its digest.
+  std::pair<std::string, std::string> Twice(const Job& j) {
+    const fs::path twice = Fresh(j, "twice");
+    const RunOutput t = RunIn(j, Args(j, {}, twice), twice, "twice");
+    return {Fault(t), Line(t.out, "Digest")};
+  }
+
+  // Recorded, then watched to its end: why they differ.
+  std::string Record(const Job& j) {
+    const fs::path rec = Fresh(j, "recorded");
+    const RunOutput recorded = RunIn(j, Args(j, {"--record"}, rec), rec, "record");
+    if (std::string f = Fault(recorded); !f.empty()) return "запись: " + f;
+    const fs::path watch = RunFolder(j) / "watch.txt";
+    WriteWhole(watch, "32\n");
+    const std::vector<std::string> w{"--seed", std::to_string(Mix(seed, j.kind, j.run)), "--replay", "Soak",
+                                     "--digest", watch.string(), rec.string()};
+    const RunOutput watched = RunIn(j, w, rec, "replay");
+    if (std::string f = Fault(watched); !f.empty()) return "просмотр записи: " + f;
+    if (Line(watched.out, "Digest") != Line(recorded.out, "Digest"))
+      return "просмотр записи кончился другой игрой: " + Line(watched.out, "Digest") + " вместо " +
+             Line(recorded.out, "Digest");
+    return {};
   }
 
   // The command that repeats a failed run from its kept copies (the soak's
@@ -417,57 +530,144 @@ struct Soak {
   }
 
   // Keeps what repeats a failed run.
-  void Keep(const Job& j, const Result& res, Long runSeed) {
+  void Keep(const Job& j, const std::string& fault, const std::string& repeat, Long runSeed) {
     const Kind& kind = Kinds()[j.kind];
     std::error_code ec;
     const fs::path to = keep / (kind.name + "-" + std::to_string(j.run));
     fs::remove_all(to, ec);
     fs::create_directories(to, ec);
-    fs::copy(work / "runs" / (kind.name + "-" + std::to_string(j.run)), to / "run", fs::copy_options::recursive,
-             ec);
+    fs::copy(RunFolder(j), to / "run", fs::copy_options::recursive, ec);
     fs::copy(StartFolder(j.kind), to / "start", fs::copy_options::recursive, ec);
     std::ostringstream s;
     s << "seed " << runSeed << "\nkind " << kind.name << " " << kind.branch << "," << kind.depth << "\nfault "
-      << res.fault << "\nscript run/script.txt\nstart start\nrepeat " << res.repeat << "\n";
+      << fault << "\nscript run/script.txt\nstart start\nrepeat " << repeat << "\n";
     WriteWhole(to / "README", s.str());
+  }
+
+  // The starts' failures, in the kinds' order, as soon as each is known.
+  void ReportStarts() {
+    for (; startsReported < startDone.size() && startDone[startsReported]; ++startsReported) {
+      if (startFaults[startsReported].empty()) continue;
+      *out << "Failed start " << Kinds()[startsReported].name << ": " << startFaults[startsReported] << std::endl;
+      ++startFailures;
+    }
+  }
+
+  // A run whose parts have all ended: its checks in their order, the
+  // first that failed being its fault.
+  void Judge(const Job& j, RunState& st) {
+    std::string fault = st.fault;
+    if (fault.empty() && Tenth(j.run)) {
+      if (!st.twiceFault.empty())
+        fault = "второй прогон: " + st.twiceFault;
+      else if (st.twiceDigest != st.digest)
+        fault = "второй прогон дал другую игру: " + st.twiceDigest + " вместо " + st.digest;
+      else
+        fault = st.recordFault;
+      if (fault.empty()) ++totals[j.kind].replays;
+    }
+    std::error_code ec;
+    if (fault.empty()) {
+      fs::remove_all(RunFolder(j), ec);
+      return;
+    }
+    ++failed;
+    const std::string repeat = KeptRepeat(j);
+    Keep(j, fault, repeat, Mix(seed, j.kind, j.run));
+    const fs::path to = keep / (Kinds()[j.kind].name + "-" + std::to_string(j.run));
+    *out << "Failed " << Kinds()[j.kind].name << " run " << j.run << ": " << fault << "\n  " << repeat
+         << "\n  kept in " << to << std::endl;
   }
 
   void Worker(std::size_t& cursor) {
     for (;;) {
       std::optional<Job> job;
       {
-        // A kind whose runs under way end early needs more: wait for them.
+        // Parts under way may open more work (a start made, a run that
+        // ended early, a tenth run's checks): wait for them.
         std::unique_lock lock(m);
         for (;;) {
           job = Next(cursor);
-          if (job || !Busy()) break;
+          if (job || working == 0) break;
           done.wait(lock);
         }
+        if (!job) return;
+        ++working;
       }
-      if (!job) return;
-      Result res = Play(*job);
+      const Job j = *job;
+      std::string fault, digest;
+      Played played;
+      switch (j.part) {
+        case Part::Start:
+          fault = MakeStartOf(j.kind);
+          break;
+        case Part::Play:
+          Prepare(j);
+          played = Play(j);
+          break;
+        case Part::Twice:
+          std::tie(fault, digest) = Twice(j);
+          break;
+        case Part::Record:
+          fault = Record(j);
+          break;
+      }
       std::lock_guard lock(m);
+      --working;
       done.notify_all();
-      KindTotals& t = totals[job->kind];
-      t.inFlight -= o.keysPerRun;
-      ++t.runs;
-      // A run that ended at once still counts one turn, so the kind moves on.
-      t.turns += std::max<long long>(res.turns, 1);
-      t.deaths += res.death ? 1 : 0;
-      t.saves += res.saved ? 1 : 0;
-      t.replays += res.replayed ? 1 : 0;
-      if (!res.fault.empty()) {
-        ++failed;
-        const Long runSeed = Mix(seed, job->kind, job->run);
-        res.repeat = KeptRepeat(*job);
-        Keep(*job, res, runSeed);
-        *out << "Failed " << Kinds()[job->kind].name << " run " << job->run << ": " << res.fault << "\n  "
-             << res.repeat << "\n  kept in " << (keep / (Kinds()[job->kind].name + "-" + std::to_string(job->run)))
-             << std::endl;
+      if (j.part == Part::Start) {
+        startFaults[j.kind] = fault;
+        startDone[j.kind] = true;
+        KindTotals& t = totals[j.kind];
+        if (fault.empty())
+          t.ready = true;
+        else
+          t.turns = perKind;  // nothing to play there
+        ReportStarts();
+        continue;
+      }
+      RunState& st = runs[{j.kind, j.run}];
+      if (j.part == Part::Play) {
+        KindTotals& t = totals[j.kind];
+        t.inFlight -= o.keysPerRun;
+        ++t.runs;
+        // A run that ended at once still counts one turn, so the kind moves on.
+        t.turns += std::max<long long>(played.turns, 1);
+        t.deaths += played.death ? 1 : 0;
+        t.saves += played.saved ? 1 : 0;
+        st.fault = played.fault;
+        st.digest = played.digest;
+        // A tenth run's checks, on the play that ran clean.
+        if (Tenth(j.run) && st.fault.empty()) {
+          st.partsLeft += 2;
+          records.push_back({j.kind, j.run, Part::Record});
+          twices.push_back({j.kind, j.run, Part::Twice});
+        }
+      } else if (j.part == Part::Twice) {
+        st.twiceFault = fault;
+        st.twiceDigest = digest;
+      } else {
+        st.recordFault = fault;
+      }
+      if (--st.partsLeft == 0) {
+        Judge(j, st);
+        runs.erase({j.kind, j.run});
       }
     }
   }
 };
+
+// Where the work folder goes: every run's game writes its files there and
+// syncs each to the disk, only for the soak to throw them away; so into
+// memory when the system has room there, unless TMPDIR says where.
+fs::path WorkRoot() {
+  std::error_code ec;
+  struct statvfs v {};
+  if (std::getenv("TMPDIR") == nullptr && statvfs("/dev/shm", &v) == 0 && access("/dev/shm", W_OK) == 0 &&
+      static_cast<unsigned long long>(v.f_bavail) * v.f_frsize >= (1ULL << 30))
+    return "/dev/shm";
+  return fs::temp_directory_path(ec);
+}
 
 int Bad(std::ostream& err, const std::string& why, bool usage) {
   err << why << '\n';
@@ -478,11 +678,15 @@ int Bad(std::ostream& err, const std::string& why, bool usage) {
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const fs::path& exe, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && args[0] == "--make-start") return MakeStartProgram(args, out, err);
   Soak s;
+  std::error_code ec;
   if (std::string bad = ParseArgs(args, s.o); !bad.empty()) return Bad(err, bad, true);
   const fs::path self = fs::absolute(exe);
+  // The starts' maker is this very program, wherever argv[0] pointed.
+  fs::path maker = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || maker.empty()) maker = self;
   s.headless = fs::absolute(s.o.headless.value_or(self.parent_path() / "morvolt-headless"));
-  std::error_code ec;
   if (!fs::is_regular_file(s.headless, ec) || access(s.headless.c_str(), X_OK) != 0)
     return Bad(err, "Нет программы morvolt-headless: " + s.headless.string(), false);
   const fs::path archive = FindDataArchive(s.headless);
@@ -492,7 +696,7 @@ int Run(const std::vector<std::string>& args, const fs::path& exe, std::ostream&
     fs::create_directories(s.keep, ec);
     if (!fs::is_directory(s.keep, ec)) return Bad(err, "Не удаётся создать папку: " + s.keep.string(), false);
   }
-  std::string tmpl = (fs::temp_directory_path(ec) / "morvolt_soak.XXXXXX").string();
+  std::string tmpl = (WorkRoot() / "morvolt_soak.XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr) return Bad(err, "Не удаётся создать папку: " + tmpl, false);
   s.work = tmpl;
   s.seed = s.o.seed ? *s.o.seed
@@ -508,23 +712,14 @@ int Run(const std::vector<std::string>& args, const fs::path& exe, std::ostream&
   }
   out << "Seed " << s.seed << "\nKinds " << kinds.size() << "\nTurns " << s.o.turns << std::endl;
 
-  // The starting points, one folder each.
+  // The starting points (one folder each) and the runs on them, up to
+  // --jobs parts at once.
+  s.maker = maker;
+  s.archive = archive;
   s.tables.resize(kinds.size());
   s.totals.resize(kinds.size());
-  long long startFailures = 0;
-  for (std::size_t k = 0; k < kinds.size(); ++k) {
-    std::vector<Integer> bindings;
-    const std::string why =
-        MakeStart(kinds[k], static_cast<int>(k), archive, s.StartFolder(k), Mix(s.seed, k, -1), bindings);
-    if (!why.empty()) {
-      out << "Failed start " << kinds[k].name << ": " << why << std::endl;
-      ++startFailures;
-      s.totals[k].turns = s.perKind;  // nothing to play there
-      continue;
-    }
-    s.tables[k] = KeyTable(bindings);
-  }
-
+  s.startFaults.resize(kinds.size());
+  s.startDone.assign(kinds.size(), false);
   const auto began = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
   std::vector<std::size_t> cursors(static_cast<std::size_t>(s.o.jobs));
@@ -545,7 +740,7 @@ int Run(const std::vector<std::string>& args, const fs::path& exe, std::ostream&
   std::snprintf(mins, sizeof mins, "%.1f", minutes);
   out << "Minutes " << mins << '\n';
   fs::remove_all(s.work, ec);
-  const long long failed = s.failed + startFailures;
+  const long long failed = s.failed + s.startFailures;
   if (failed == 0) {
     out << "Clean" << std::endl;
     return 0;

@@ -93,6 +93,13 @@ std::string CommandLine(const std::filesystem::path& exe, const std::vector<std:
 std::string MakeStart(const Kind& kind, int index, const std::filesystem::path& archive,
                       const std::filesystem::path& folder, Long seed, std::vector<Integer>& bindings);
 
+// The soak program run as one start's maker (`--make-start KIND SEED
+// ARCHIVE FOLDER`, after it nothing): each start is made in a process of its
+// own, as the game library keeps scratch lists of its own between calls.
+// Prints "Bindings" and the 33 codes on success (0); why not (1); bad
+// arguments (2).
+int MakeStartProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // The whole soak: 0 clean, 1 a run failed, 2 bad arguments or a missing piece.
 int Run(const std::vector<std::string>& args, const std::filesystem::path& exe, std::ostream& out,
         std::ostream& err);

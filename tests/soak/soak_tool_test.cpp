@@ -99,6 +99,49 @@ TEST_F(SoakTool, EveryRunOfAFaultyProgramFailsWithItsReasonAndTheLineThatRepeats
   }
 }
 
+TEST_F(SoakTool, ATenthRunIsJudgedByItsSecondPlayThenByItsRecording) {
+  struct Case {
+    const char* standin;
+    const char* why;  // "" for a clean soak
+  };
+  // The second play's digest comes first, then the one it should have been.
+  const Case cases[] = {
+      {"drift", "второй прогон дал другую игру: twice вместо game"},
+      {"replay", "просмотр записи кончился другой игрой: replayed вместо 0123456789abcdef"},
+      {"clean", ""},
+  };
+  // Side by side, as above.
+  std::vector<std::future<SoakRan>> runs;
+  for (const Case& c : cases) {
+    const fs::path keep = dir.path() / (std::string("kept-") + c.standin);
+    runs.push_back(std::async(std::launch::async, [this, c, keep] {
+      return Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless",
+                  Standin(c.standin), "--keep", keep.string()},
+                 "", c.standin);
+    }));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.standin);
+    const SoakRan r = runs[i].get();
+    const std::vector<soak::Kind>& kinds = soak::Kinds();
+    const bool clean = std::string(c.why).empty();
+    EXPECT_EQ(r.rc, clean ? 0 : 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(clean ? "Clean\n" : "Failed " + std::to_string(kinds.size()) + "\n"), std::string::npos)
+        << r.out;
+    for (const soak::Kind& k : kinds) {
+      SCOPED_TRACE(k.name);
+      if (!clean) {
+        EXPECT_NE(r.out.find("Failed " + k.name + " run 0: " + c.why + "\n"), std::string::npos) << r.out;
+      }
+      // Its one run, whose replay counts only when every check held.
+      EXPECT_NE(r.out.find("Kind " + k.name + " runs 1 turns 1 deaths 0 saves 0 replays " + (clean ? "1" : "0")),
+                std::string::npos)
+          << r.out;
+    }
+  }
+}
+
 TEST_F(SoakTool, AMissingPieceOrABadOptionStopsItWithStatusTwo) {
   const fs::path noData = dir.path() / "bare";
   fs::create_directories(noData);
@@ -120,6 +163,18 @@ TEST_F(SoakTool, AMissingPieceOrABadOptionStopsItWithStatusTwo) {
       {{"--fast"}, "Неизвестный параметр: --fast", true},
       {{"--turns", "5", "--turns", "6"}, "Параметр --turns указан дважды", true},
       {{"extra"}, "Лишний параметр: extra", true},
+      // The starts' maker, which the soak runs itself.
+      {{"--make-start", "village"}, "Параметру --make-start нужны вид уровня, зерно, файл данных и папка", true},
+      {{"--make-start", "nowhere", "1", (dir.path() / "file").string(), (dir.path() / "s").string()},
+       "Нет такого вида уровня: nowhere", true},
+      {{"--make-start", "village", "1x", (dir.path() / "file").string(), (dir.path() / "s").string()},
+       "Зерно — целое число от -2147483648 до 2147483647: 1x", true},
+      {{"--make-start", "village", "1", (dir.path() / "none").string(), (dir.path() / "s").string()},
+       "Нет файла данных Data.mrv: ", false},
+      {{"--make-start", "village", "1", (dir.path() / "file").string(), ""}, "Не указана папка: --make-start",
+       true},
+      {{"--seed", "1", "--make-start", "village", "1", (dir.path() / "file").string(), (dir.path() / "s").string()},
+       "Неизвестный параметр: --make-start", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
@@ -129,6 +184,31 @@ TEST_F(SoakTool, AMissingPieceOrABadOptionStopsItWithStatusTwo) {
     EXPECT_EQ(r.err.find(soak::kUsage) != std::string::npos, c.usage) << r.err;
     EXPECT_EQ(r.out.find("Kind "), std::string::npos) << r.out;
   }
+}
+
+TEST_F(SoakTool, AStartThatFailsInItsMakerFailsThatKindAndNothingIsPlayedThere) {
+  // A damaged data file beside the program: every start's maker says so.
+  const fs::path bin = dir.path() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(Standin("exit1"), bin / "morvolt-headless");
+  std::ofstream(bin / "Data.mrv", std::ios::binary) << std::string(300, '\x5a');
+  const SoakRan r = Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless",
+                         (bin / "morvolt-headless").string(), "--keep", (dir.path() / "kept").string()});
+  EXPECT_EQ(r.rc, 1) << r.out << r.err;
+  const std::vector<soak::Kind>& kinds = soak::Kinds();
+  EXPECT_NE(r.out.find("Failed " + std::to_string(kinds.size()) + "\n"), std::string::npos) << r.out;
+  std::size_t last = 0;
+  for (const soak::Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    // Named with its kind, with the maker's own words, in the kinds' order.
+    const std::size_t at = r.out.find("Failed start " + k.name + ": игра не началась: Файл данных игры повреждён:\n" +
+                                      (bin / "Data.mrv").string());
+    EXPECT_NE(at, std::string::npos) << r.out;
+    EXPECT_GT(at, last);
+    last = at == std::string::npos ? last : at;
+    EXPECT_NE(r.out.find("Kind " + k.name + " runs 0 turns 0 "), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(r.out.find("Failed " + kinds.front().name + " run"), std::string::npos) << r.out;
 }
 
 TEST_F(SoakTool, TheKeyTableHoldsTheFoldersBindingsAndDirectionsAreAboutHalf) {

@@ -1,5 +1,6 @@
 // A stand-in for morvolt-headless that fails in one way (STANDIN_FAULT),
-// so that the soak's own checks can be seen to catch it.  Otherwise it
+// or "clean" not at all, so that the soak's own checks can be seen to catch
+// it.  Otherwise it
 // answers as the runner does: the summary with a digest.
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
     // The game's log is in Windows-1251: "BUG DETECTED!!!" is plain ASCII.
     std::ofstream(folder + "/Messages.log", std::ios::binary | std::ios::app) << "BUG DETECTED!!! stand-in\r\n";
   }
-  std::printf("Seed 1\nInputState 0\nPlayer 1,1 level 1,99\nSaved 0\nKeys 1\nMessages: \nDigest 0123456789abcdef\n");
+  // "drift": each folder's game its own (the digest names the folder);
+  // "replay": watching a recording ends in another game.
+  std::string digest = "0123456789abcdef";
+  if (fault == "drift") digest = folder.substr(folder.find_last_of('/') + 1);
+  for (int i = 1; i < argc; ++i)
+    if (fault == "replay" && std::string(argv[i]) == "--replay") digest = "replayed";
+  std::printf("Seed 1\nInputState 0\nPlayer 1,1 level 1,99\nSaved 0\nKeys 1\nMessages: \nDigest %s\n", digest.c_str());
   return 0;
 }
