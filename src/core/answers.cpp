@@ -107,15 +107,30 @@ void ShowMapForAnswer(Game& g) {
   g.window->DrawView(static_cast<Integer>(p.X - 8), static_cast<Integer>(p.Y - 8));
 }
 
+namespace {
+
+bool BoxOpen(const Game& g) { return g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible(); }
+
+}  // namespace
+
 void WaitAnswer(Game& g) {
-  if (g.core.InputState == kInputGameOver) return;
+  // Only Enter in the box (or a keyword click) answers a typed question.
+  const bool typed = BoxOpen(g);
+  g.ui.TypedAnswerDropped = false;
+  g.ui.CloseEndedWait = false;
+  if (g.core.InputState == kInputGameOver) {
+    g.ui.TypedAnswerDropped = typed;
+    return;
+  }
   g.core.InputState = kInputWaiting;
 
   // The player answers looking at the current state of the map.
   ShowMapForAnswer(g);
 
-  if (g.core.DemoMode == 2 && ReplayAnswer(g)) return;
-  const bool closing = g.ui.ClosePending;
+  if (g.core.DemoMode == 2 && ReplayAnswer(g)) {
+    g.ui.TypedAnswerDropped = typed && BoxOpen(g);
+    return;
+  }
   bool stopped = false;
   while (g.core.InputState == kInputWaiting) {
     // A close ends the wait as "no"; it is acted on once the wait has unwound.
@@ -133,15 +148,18 @@ void WaitAnswer(Game& g) {
   // stop at this prompt and play the rest of the action, its monsters' turn
   // included, from a fresh seed.  A typed question's "no" leaves its box
   // open, which is how its asker gives up in play and replay alike.
-  if (stopped || (!closing && g.ui.ClosePending && g.core.InputState == kInputIdle)) {
+  const bool closedNow = g.ui.CloseEndedWait && g.core.InputState == kInputIdle;
+  if (stopped || closedNow) {
     const Byte no[1] = {kRecordNo};
     WriteDemoCommand(g, std::span<const Byte>(no, 1));
   }
+  // A close that was already pending when the question came leaves it to be
+  // answered as any other: the recording gets that answer.
+  g.ui.TypedAnswerDropped = typed && (BoxOpen(g) || closedNow);
 }
 
 bool TypedAnswerMissing(const Game& g) {
-  if (g.core.InputState == kInputGameOver || g.frontend.Quitting() || g.ui.ClosePending) return true;
-  return g.ui.NumberInput != nullptr && g.ui.NumberInput->Visible();
+  return g.core.InputState == kInputGameOver || g.ui.TypedAnswerDropped;
 }
 
 Reply AskYesNo(Game& g, const std::string& question, Long flags) {

@@ -12,10 +12,12 @@ struct Game;
 // (and the typed-answer box for a typed answer).
 void WaitAnswer(Game& g);
 
-// A typed question's wait ended without an answer: the game is over, the
-// window is closing, the front end stopped, or the box is still open for
-// one.  A replay meets the last as the "no" the recorded game's stop left,
-// so every asker reads play and replay alike through this alone.
+// A typed question's wait ended without an answer: the game is over, or
+// nothing was entered in the box (the program stopped, or the window's close
+// came during the wait).  A replay meets either as the "no" the recording
+// holds for it, so every asker reads play and replay alike through this
+// alone.  A close already pending when the question came is no reason: that
+// question is answered as any other, and its answer recorded.
 bool TypedAnswerMissing(const Game& g);
 
 // What a wait for an answer shows first: the map around the player as it

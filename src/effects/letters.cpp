@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/points.h"
 #include "effects/item_ops.h"
+#include "effects/quest_words.h"
 #include "player/player.h"
 
 namespace mv {
@@ -18,11 +19,6 @@ namespace {
 
 constexpr Integer kNecromancerKind = 81;
 constexpr std::size_t kNecromancerUnique = 43;
-constexpr std::size_t kTreasureQuest = 1;
-constexpr std::size_t kNecromancerQuest = 18;
-constexpr Integer kNoteFound = 2;
-constexpr Integer kQuestDone = 100;
-constexpr Byte kUniqueKilled = 2;
 constexpr Integer kBanishingXP = 120;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -52,7 +48,7 @@ void ReadNote(Game& g) {
   for (std::size_t i = 0; i + 1 < kNoteLines.size(); ++i) Read(g, Quoted(kNoteLines[i]), kMsgMoreAfter);
   Read(g, "Дальше в записке нарисованы расколотый камень и жёлтый дом. Под рисунком есть надпись:", kMsgMoreAfter);
   Read(g, Quoted(kNoteLines.back()), kMsgMoreAfter);
-  g.core.QuestState[kTreasureQuest] = kNoteFound;
+  g.core.QuestState[quest::kTreasure] = quest::kNoteFound;
 }
 
 // A cell the player sees now: explored, and not faded out of view.  A cell
@@ -73,9 +69,9 @@ void Banish(Game& g, Monster& m) {
   Read(g, Text(g, kBookTurnedBack), kMsgMoreAfter);
   Read(g, "|yТы убил\\а Джозефа Корвина!", kMsgPlayerEndings | kMsgMoreAfter);
   m.Destroy();
-  g.core.UniqueStatus[kNecromancerUnique] = kUniqueKilled;
+  g.core.UniqueStatus[kNecromancerUnique] = quest::kUniqueKilled;
   g.player.XP(kBanishingXP);
-  g.core.QuestState[kNecromancerQuest] = kQuestDone;
+  g.core.QuestState[quest::kNecromancer] = quest::kDone;
 }
 
 void ReadPages(Game& g) {

@@ -10,6 +10,7 @@
 #include "core/points.h"
 #include "core/random_content.h"
 #include "core/spawn.h"
+#include "effects/quest_words.h"
 #include "effects/speech_elder.h"
 #include "effects/talk.h"
 
@@ -17,25 +18,10 @@ namespace mv {
 
 namespace {
 
-// Quest words.
-constexpr std::size_t kGoblins = 2;
-constexpr std::size_t kWitch = 8;
-constexpr std::size_t kKavi = 9;
-constexpr std::size_t kMet = 10;
-constexpr std::size_t kSwamp = 12;
-constexpr std::size_t kAttack = 15;
-constexpr std::size_t kPass = 17;
-constexpr Integer kDone = 100;
-constexpr Integer kElderMetBit = 4;
-
 constexpr std::size_t kGoblinChief = 25;
 constexpr std::size_t kDemonMage = 29;
-constexpr Byte kKilled = 2;
 
-constexpr Integer kMoney = 117;
-constexpr Integer kHealingPotion = 30;
 constexpr Integer kLetterKind = 261;
-constexpr Byte kFullyKnown = 31;
 constexpr Byte kAnyClass = 20;
 
 // The defenders who take up their posts when the devils come.
@@ -44,7 +30,7 @@ constexpr Integer kHealer = 33;
 
 Integer& Word(Game& g, std::size_t w) { return g.core.QuestState[w]; }
 
-bool Killed(const Game& g, std::size_t unique) { return g.core.UniqueStatus[unique] == kKilled; }
+bool Killed(const Game& g, std::size_t unique) { return g.core.UniqueStatus[unique] == quest::kUniqueKilled; }
 
 // A reward, put on the floor of the player's cell as soon as it is made.
 void Lay(Game& g, const ItemRecord& it) {
@@ -56,16 +42,18 @@ void Lay(Game& g, const ItemRecord& it) {
 // Int(LuckRnd x span) + least coins.
 void LayMoney(Game& g, Integer span, Long least) {
   const Long n = TalkDraw(g, span) + least;
-  Lay(g, GenItem(g, kMoney, kRollBlessing, n, 0, 0, 0, kRolledAffix, kRolledAffix, 0));
+  Lay(g, GenItem(g, kMoneyKind, kRollBlessing, n, 0, 0, 0, kRolledAffix, kRolledAffix, 0));
 }
 
-void LayCoins(Game& g, Long n) { Lay(g, GenItem(g, kMoney, kRollBlessing, n, 0, 0, 0, kRolledAffix, kRolledAffix, 0)); }
+void LayCoins(Game& g, Long n) {
+  Lay(g, GenItem(g, kMoneyKind, kRollBlessing, n, 0, 0, 0, kRolledAffix, kRolledAffix, 0));
+}
 
 // An item of any class from levels lo..hi; a draw that finds no kind gives nothing.
 void LayRandomItem(Game& g, Byte lo, Byte hi) {
   const Integer kind = RandItemKind(g, lo, hi, kAnyClass, 0, 0, 0, g.items.BookClassWeight);
   if (kind == 0) return;
-  Lay(g, GenItem(g, kind, kRollBlessing, -1, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
+  Lay(g, GenItem(g, kind, kRollBlessing, -1, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
 }
 
 // A defender walks to his post and stays; one who is dead has none.
@@ -78,7 +66,7 @@ void Post(Game& g, Integer kind, Integer x, Integer y) {
 void AttackBegins(Game& g) {
   Speak(g, speech::kElderBeforeAttack);
   Speak(g, speech::kElderAttack);
-  Word(g, kAttack) = 1;
+  Word(g, quest::kAttack) = 1;
   Post(g, kHunter, 11, 21);
   Post(g, kHealer, 9, 19);
   AddEvent(g, "Cherti", 1, 0, 0, 0, 0, kLevelQueue);
@@ -87,45 +75,45 @@ void AttackBegins(Game& g) {
 // The first step of the chain that fits the quest words; a word a save
 // holds outside the chain's values falls through to the last.
 void TaskChain(Game& g, Integer) {
-  const Integer goblins = Word(g, kGoblins);
-  const Integer kavi = Word(g, kKavi);
-  const Integer attack = Word(g, kAttack);
-  const Integer swamp = Word(g, kSwamp);
+  const Integer goblins = Word(g, quest::kGoblins);
+  const Integer kavi = Word(g, quest::kKavi);
+  const Integer attack = Word(g, quest::kAttack);
+  const Integer swamp = Word(g, quest::kSwamp);
   if (goblins == 0) {
     Speak(g, speech::kElderGoblinTask);
-    Word(g, kGoblins) = 1;
+    Word(g, quest::kGoblins) = 1;
   } else if (goblins == 1 && !Killed(g, kGoblinChief)) {
-    if (Word(g, kWitch) < kDone) return Speak(g, speech::kElderOnlyGoblins);
+    if (Word(g, quest::kWitch) < quest::kDone) return Speak(g, speech::kElderOnlyGoblins);
     Speak(g, speech::kElderGoblinsGone);
-    Word(g, kGoblins) = kDone;
+    Word(g, quest::kGoblins) = quest::kDone;
     LayMoney(g, 33, 80);
     LayRandomItem(g, 4, 7);
     g.player.XP(85);
   } else if (goblins == 1) {
     Speak(g, speech::kElderChiefKilled);
-    Word(g, kGoblins) = kDone;
+    Word(g, quest::kGoblins) = quest::kDone;
     LayMoney(g, 41, 260);
     LayRandomItem(g, 5, 8);
     LayRandomItem(g, 3, 6);
     g.player.XP(200);
-  } else if (goblins == kDone && kavi == 0) {
+  } else if (goblins == quest::kDone && kavi == 0) {
     Speak(g, speech::kElderKaviTask);
-    Word(g, kKavi) = 1;
-  } else if (goblins == kDone && kavi == 1) {
+    Word(g, quest::kKavi) = 1;
+  } else if (goblins == quest::kDone && kavi == 1) {
     Speak(g, speech::kElderKaviNotBack);
   } else if (kavi == 2) {
     Speak(g, speech::kElderKaviDead);
-    Word(g, kKavi) = kDone;
+    Word(g, quest::kKavi) = quest::kDone;
     g.player.XP(100);
-    Lay(g, GenItem(g, kHealingPotion, kUncursed, 2, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
+    Lay(g, GenItem(g, quest::kHealingPotion, kUncursed, 2, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
     LayMoney(g, 48, 63);
-  } else if (attack == 0 && kavi == kDone) {
+  } else if (attack == 0 && kavi == quest::kDone) {
     AttackBegins(g);
   } else if (attack >= 1 && attack <= 99) {
     Speak(g, speech::kElderDuringAttack);
-  } else if (swamp == 0 && attack == kDone) {
+  } else if (swamp == 0 && attack == quest::kDone) {
     Speak(g, speech::kElderSwampTask);
-    Word(g, kSwamp) = 1;
+    Word(g, quest::kSwamp) = 1;
   } else if (swamp == 1 && !Killed(g, kDemonMage)) {
     Speak(g, speech::kElderSwampNotDone);
   } else if (swamp == 1) {
@@ -135,11 +123,11 @@ void TaskChain(Game& g, Integer) {
     LayRandomItem(g, 5, 8);
     for (int i = 0; i < 3; ++i) LayRandomItem(g, 3, 6);
     LayRandomItem(g, 7, 9);
-    Word(g, kSwamp) = kDone;
-  } else if (swamp == kDone && Word(g, kPass) == 0) {
+    Word(g, quest::kSwamp) = quest::kDone;
+  } else if (swamp == quest::kDone && Word(g, quest::kPass) == 0) {
     Speak(g, speech::kElderLetter);
-    Word(g, kPass) = 1;
-    HandOver(g, GenItem(g, kLetterKind, kUncursed, 1, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
+    Word(g, quest::kPass) = 1;
+    HandOver(g, GenItem(g, kLetterKind, kUncursed, 1, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
   } else {
     Speak(g, speech::kElderNothingMore);
   }
@@ -165,11 +153,11 @@ void Starosta(Game& g, Integer z) {
   if (m == nullptr) return;
   const std::string name = m->Name(1, -1);
   if (!FriendlyToPlayer(g, *m)) return Say(g, name, kShouts, kUnworthy);
-  Integer& met = Word(g, kMet);
-  if ((met & kElderMetBit) == 0) {
+  Integer& met = Word(g, quest::kMet);
+  if ((met & quest::kMetElder) == 0) {
     ShowMessage(g, name + std::string(speech::kElderSurprised), kMsgMoreAfter);
     Speak(g, speech::kElderFirstMeeting);
-    met = static_cast<Integer>(met | kElderMetBit);
+    met = static_cast<Integer>(met | quest::kMetElder);
     return;
   }
   Speak(g, name, kSays, speech::kElderGreeting);

@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/inventory_open.h"
 #include "core/messages.h"
+#include "effects/quest_words.h"
 #include "effects/speech_healers.h"
 #include "effects/talk.h"
 
@@ -16,25 +17,15 @@ namespace mv {
 
 namespace {
 
-constexpr std::size_t kCatacombs = 3;
-constexpr std::size_t kWitch = 8;
-constexpr std::size_t kMet = 10;
-constexpr std::size_t kArtefactKind = 13;
-constexpr std::size_t kGrove = 14;
-constexpr Integer kDone = 100;
-constexpr Integer kPriestMetBit = 1;
-
 constexpr int kSkillReading = 20;
-constexpr Integer kHealingPotion = 30;
 constexpr Integer kWater = kWaterKind;
-constexpr Byte kFullyKnown = 31;
 
 constexpr Long kPotionPrice = 100, kPotionPriceAfterCatacombs = 75;
 constexpr Long kLessonPrice = 200, kLessonPriceAfterCatacombs = 150;
 constexpr Long kStatusPrice = 30;
 constexpr Long kWaterPrice = 100;
 
-bool CatacombsDone(const Game& g) { return g.core.QuestState[kCatacombs] == kDone; }
+bool CatacombsDone(const Game& g) { return g.core.QuestState[quest::kCatacombs] == quest::kDone; }
 
 // The whole part of the reading skill's level is not 0.
 bool CanRead(const Game& g) { return IntFloor(g.records.SkillTable[kSkillReading].Level) != 0; }
@@ -66,7 +57,7 @@ void Heal(Game& g, Integer z) {
 }
 
 ItemRecord Potions(Game& g, Long count) {
-  return GenItem(g, kHealingPotion, kUncursed, count, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0);
+  return GenItem(g, quest::kHealingPotion, kUncursed, count, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0);
 }
 
 void SellPotions(Game& g, Integer z) {
@@ -76,7 +67,7 @@ void SellPotions(Game& g, Integer z) {
   if (!Agrees(g, std::string(speech::kLekarPotionStart) + std::to_string(price) + std::string(speech::kLekarPotionEnd)))
     return;
   const SaleEnd end = Sell(g, AskCount(g), price, Potions, m->Name(1, 0) + std::string(speech::kLekarHanded));
-  if (end == SaleEnd::Sold) g.items.ItemKindTable[kHealingPotion].Identified = 1;
+  if (end == SaleEnd::Sold) g.items.ItemKindTable[quest::kHealingPotion].Identified = 1;
 }
 
 void TeachReading(Game& g, Integer) {
@@ -97,12 +88,12 @@ void TeachReading(Game& g, Integer) {
 // leaves the name empty.
 void ReadTablet(Game& g, Integer) {
   Speak(g, speech::kTabletBefore);
-  std::string name = g.items.Kind(g.core.QuestState[kArtefactKind]).Name1;
+  std::string name = g.items.Kind(g.core.QuestState[quest::kArtefactKind]).Name1;
   name.erase(name.find_last_not_of(' ') + 1);
   ShowMessage(g, std::string(speech::kTabletArtefactStart) + name + std::string(speech::kTabletArtefactEnd),
               kMsgMoreAfter);
   Speak(g, speech::kTabletAfter);
-  if (g.core.QuestState[kGrove] == 0) g.core.QuestState[kGrove] = 1;
+  if (g.core.QuestState[quest::kGrove] == 0) g.core.QuestState[quest::kGrove] = 1;
 }
 
 const Topic kLekarTopics[] = {
@@ -124,7 +115,7 @@ void Lekar(Game& g, Integer z) {
   std::vector<std::string_view> keys = {"пока", "исцели меня", "продай зелье"};
   if (!reader) keys.push_back("научи читать");
   if (CatacombsDone(g)) keys.push_back("каменная табличка");
-  if (g.core.QuestState[kWitch] > 0) keys.push_back("ведьма");
+  if (g.core.QuestState[quest::kWitch] > 0) keys.push_back("ведьма");
   Exchange(g, z, keys, kLekarTopics);
 }
 
@@ -170,7 +161,7 @@ void BlessWater(Game& g, Integer) {
     return;
   }
   const ItemRecord holy =
-      GenItem(g, kWater, kBlessed, static_cast<Long>(total), 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0);
+      GenItem(g, kWater, kBlessed, static_cast<Long>(total), 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0);
   if (HandOver(g, holy)) g.player.Money(-kWaterPrice);
 }
 
@@ -185,10 +176,10 @@ void Priest(Game& g, Integer z) {
   if (m == nullptr) return;
   const std::string name = m->Name(1, -1);
   if (!FriendlyToPlayer(g, *m)) return Say(g, name, kShouts, kUnworthy);
-  Integer& met = g.core.QuestState[kMet];
-  if ((met & kPriestMetBit) == 0) {
+  Integer& met = g.core.QuestState[quest::kMet];
+  if ((met & quest::kMetPriest) == 0) {
     Speak(g, name, kSays, speech::kPriestFirstMeeting);
-    met = static_cast<Integer>(met | kPriestMetBit);
+    met = static_cast<Integer>(met | quest::kMetPriest);
     return;
   }
   Speak(g, name, kSays, speech::kPriestGreeting);

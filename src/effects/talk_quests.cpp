@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "core/random_content.h"
 #include "core/spawn.h"
+#include "effects/quest_words.h"
 #include "effects/speech_quests.h"
 #include "effects/talk.h"
 #include "player/player.h"
@@ -22,35 +23,18 @@ namespace mv {
 
 namespace {
 
-// Quest words.
-constexpr std::size_t kTreasureQuest = 1;   // 0 nothing told, 1 raved, 2 the note found
-constexpr std::size_t kGoblinQuest = 2;     // the elder's task, 1..99 under way
-constexpr std::size_t kCatacombsQuest = 3;
-constexpr std::size_t kCatacombLevels = 4;  // bits 1, 2, 4, 8
-constexpr std::size_t kHunterEscorts = 5;
-constexpr std::size_t kWitchQuest = 8;
-constexpr std::size_t kBraceletQuest = 11;
-constexpr Integer kTaken = 1;
-constexpr Integer kQuestDone = 100;
-constexpr Integer kAllCatacombLevels = 15;
-constexpr Integer kTreasureRaved = 1;
-constexpr Integer kNoteFound = 2;
-
 constexpr Integer kGhostUnique = 16;
 constexpr Integer kChiefUnique = 25;
 constexpr Integer kWitchUnique = 35;
-constexpr Byte kKilled = 2;
 
-constexpr Byte kFullyKnown = 31;
 constexpr Long kCountFromRange = -1;
 constexpr Byte kPlayerSide = 1;
 
-constexpr Integer kHealingPotion = 30;
 constexpr Integer kBracelet = 181;
 constexpr Long kBraceletPrice = 2500;
 
 bool Killed(const Game& g, Integer unique) {
-  return g.core.UniqueStatus[static_cast<std::size_t>(unique)] == kKilled;
+  return g.core.UniqueStatus[static_cast<std::size_t>(unique)] == quest::kUniqueKilled;
 }
 
 // Rewards go to the floor pile of the player's cell at once, each as it is
@@ -62,17 +46,19 @@ void LayAtPlayer(Game& g, const ItemRecord& item) {
   PutItemAt(g, static_cast<Byte>(p.X), static_cast<Byte>(p.Y), item, 0);
 }
 void LayMoney(Game& g, Long amount) {
-  LayAtPlayer(g, GenItem(g, kMoneyKind, kRollBlessing, amount, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
+  LayAtPlayer(g,
+              GenItem(g, kMoneyKind, kRollBlessing, amount, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
 }
 // A random item of levels lo..hi, blessing rolled, count from its range.
 void LayRandomItem(Game& g, Byte lo, Byte hi) {
   constexpr Byte kAnyClass = 20;
   const Integer kind = RandItemKind(g, lo, hi, kAnyClass, 0, 0, 0, g.items.BookClassWeight);
   if (kind == 0) return;
-  LayAtPlayer(g, GenItem(g, kind, kRollBlessing, kCountFromRange, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
+  LayAtPlayer(
+      g, GenItem(g, kind, kRollBlessing, kCountFromRange, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
 }
 void LayKind(Game& g, Integer kind, Byte blessing, Long count) {
-  LayAtPlayer(g, GenItem(g, kind, blessing, count, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
+  LayAtPlayer(g, GenItem(g, kind, blessing, count, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0));
 }
 
 // ---- The old man ----
@@ -80,12 +66,12 @@ void LayKind(Game& g, Integer kind, Byte blessing, Long count) {
 void Dedok(Game& g, Integer z) {
   Monster* m = Speaker(g, z);
   if (m == nullptr) return;
-  Integer& told = g.core.QuestState[kTreasureQuest];
+  Integer& told = g.core.QuestState[quest::kTreasure];
   if (!FriendlyToPlayer(g, *m)) {
-    if (told == kNoteFound) return Speak(g, m->Name(1, 0), speech::kOldManLead, speech::kOldManHissed);
+    if (told == quest::kNoteFound) return Speak(g, m->Name(1, 0), speech::kOldManLead, speech::kOldManHissed);
     return Speak(g, m->Name(1, 0), kShouts, speech::kOldManHostile);
   }
-  if (told > kTreasureRaved) {
+  if (told > quest::kTreasureRaved) {
     Speak(g, speech::kOldManFound);
     const Integer x = m->X;
     const Integer y = m->Y;
@@ -103,7 +89,7 @@ void Dedok(Game& g, Integer z) {
     case 2:
       if (told == 0) {
         Speak(g, speech::kTreasureStory);
-        told = kTreasureRaved;
+        told = quest::kTreasureRaved;
       } else {
         Speak(g, speech::kTreasureAgain);
       }
@@ -133,12 +119,13 @@ void ChiefGift(Game& g) {
   const Integer gift = TalkDraw(g, kGiftDraw) + 1;
   if (gift <= 9) {
     const Byte prefix = static_cast<Byte>(TalkDraw(g, 7) + 1);
-    LayAtPlayer(g, GenItem(g, kGiftWeapon, kUncursed, kCountFromRange, 0, kFullyKnown, 0, prefix, kGiftSuffix, 0));
+    LayAtPlayer(g,
+                GenItem(g, kGiftWeapon, kUncursed, kCountFromRange, 0, quest::kFullyKnown, 0, prefix, kGiftSuffix, 0));
     LayMoney(g, TalkDraw(g, 40) + 75);
   } else if (gift <= 17) {
     LayKind(g, 51, kBlessed, 3);
     LayKind(g, 52, kBlessed, 2);
-    LayKind(g, kHealingPotion, kBlessed, 2);
+    LayKind(g, quest::kHealingPotion, kBlessed, 2);
     LayKind(g, 42, kBlessed, 1);
   } else if (gift <= 22) {
     LayMoney(g, 200);
@@ -157,13 +144,13 @@ void Gobagoba(Game& g, Integer z) {
   // Only the chief himself, friendly, speaks of the witch.
   if (m->UnikTip != kChiefUnique || !FriendlyToPlayer(g, *m)) return Chukcha(g, z);
   const std::string name = m->Name(1, -1);
-  Integer& witch = g.core.QuestState[kWitchQuest];
+  Integer& witch = g.core.QuestState[quest::kWitch];
   if (witch == 0) {
     Speak(g, name, kSays, speech::kChiefHiding);
-    witch = kTaken;
-  } else if (witch == kTaken && Killed(g, kWitchUnique)) {
+    witch = quest::kTaken;
+  } else if (witch == quest::kTaken && Killed(g, kWitchUnique)) {
     Speak(g, name, speech::kChiefGlad, speech::kChiefThanks);
-    witch = kQuestDone;
+    witch = quest::kDone;
     ChiefGift(g);
     g.player.XP(kChiefXP);
     // The camp goes to the chief's cave and stays there.
@@ -172,9 +159,9 @@ void Gobagoba(Game& g, Integer z) {
       for (Integer k : kCampKinds)
         if (goblin.Tip == k) goblin.SetAI(2, AIOListOf({kGiftX, kGiftY}));
     }
-  } else if (witch == kTaken) {
+  } else if (witch == quest::kTaken) {
     Speak(g, name, kSays, speech::kChiefAfraid);
-  } else if (witch == kQuestDone) {
+  } else if (witch == quest::kDone) {
     Speak(g, name, speech::kChiefGlad, speech::kChiefThanksAgain);
   }
   // Any other value (a damaged save) says nothing rather than guess.
@@ -186,14 +173,14 @@ constexpr Integer kHunterXP = 150;
 constexpr Long kHunterMoney = 200;
 
 bool GoblinTaskUnderway(const Game& g) {
-  const Integer w = g.core.QuestState[kGoblinQuest];
+  const Integer w = g.core.QuestState[quest::kGoblins];
   return w >= 1 && w <= 99;
 }
 
 void HunterJoins(Game& g, Integer z) {
   Monster* m = Speaker(g, z);
   if (m == nullptr) return;
-  g.core.QuestState[kHunterEscorts] = 1;
+  g.core.QuestState[quest::kHunterEscorts] = 1;
   m->Fraction = kPlayerSide;
   m->SetAI(6, AIOListOf({-1, 74, 1}));
 }
@@ -207,21 +194,21 @@ void Ohotnik(Game& g, Integer z) {
   if (m == nullptr) return;
   const std::string name = m->Name(1, -1);
   if (!FriendlyToPlayer(g, *m)) return Say(g, name, kShouts, "\"Умри!\"");
-  Integer& catacombs = g.core.QuestState[kCatacombsQuest];
+  Integer& catacombs = g.core.QuestState[quest::kCatacombs];
   if (catacombs == 0) {
     Speak(g, name, speech::kHunterCurses, speech::kHunterRequest);
-    catacombs = kTaken;
-  } else if (catacombs == kTaken && g.core.QuestState[kCatacombLevels] == kAllCatacombLevels) {
+    catacombs = quest::kTaken;
+  } else if (catacombs == quest::kTaken && g.core.QuestState[quest::kCatacombLevels] == quest::kAllCatacombLevels) {
     Speak(g, speech::kHunterThanks);
     LayMoney(g, kHunterMoney);
     LayRandomItem(g, 3, 5);
     g.player.XP(kHunterXP);
-    catacombs = kQuestDone;
-  } else if (catacombs == kTaken) {
+    catacombs = quest::kDone;
+  } else if (catacombs == quest::kTaken) {
     Speak(g, speech::kHunterWaiting);
-  } else if (g.core.QuestState[kHunterEscorts] == 1) {
+  } else if (g.core.QuestState[quest::kHunterEscorts] == 1) {
     Speak(g, speech::kHunterFollowing);
-  } else if (catacombs == kQuestDone) {
+  } else if (catacombs == quest::kDone) {
     Speak(g, speech::kHunterOffer);
     std::vector<std::string_view> keys = {speech::kHunterNothing};
     if (GoblinTaskUnderway(g)) keys.push_back(speech::kHunterGoblins);
@@ -239,22 +226,22 @@ void Balbes(Game& g, Integer z) {
   if (m == nullptr) return;
   const std::string name = m->Name(1, -1);
   if (!FriendlyToPlayer(g, *m)) return Speak(g, name, kShouts, speech::kLandownerHostile);
-  Integer& bracelet = g.core.QuestState[kBraceletQuest];
+  Integer& bracelet = g.core.QuestState[quest::kBracelet];
   if (bracelet == 0) {
     ShowMessage(g, name + std::string(speech::kLandownerSneers), 2);
     Speak(g, speech::kLandownerTask);
-    bracelet = kTaken;
-  } else if (bracelet == kTaken) {
+    bracelet = quest::kTaken;
+  } else if (bracelet == quest::kTaken) {
     PileClass& pack = g.player.Pack;
     const Integer at = pack.FindItem(kBracelet);
     if (at == 0) return Speak(g, speech::kLandownerNoBracelet);
     Speak(g, speech::kLandownerPays);
-    bracelet = kQuestDone;
+    bracelet = quest::kDone;
     g.player.XP(kLandownerXP);
     pack.Remove(g, at, 1);  // one of a stack
-    HandOver(g, GenItem(g, kMoneyKind, kRollBlessing, kBraceletPrice, 0, kFullyKnown, 0, kRolledAffix,
+    HandOver(g, GenItem(g, kMoneyKind, kRollBlessing, kBraceletPrice, 0, quest::kFullyKnown, 0, kRolledAffix,
                         kRolledAffix, 0));
-  } else if (bracelet == kQuestDone) {
+  } else if (bracelet == quest::kDone) {
     Speak(g, speech::kLandownerDone);
   }
 }

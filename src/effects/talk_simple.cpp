@@ -6,6 +6,7 @@
 #include "core/answers.h"
 #include "core/game.h"
 #include "core/messages.h"
+#include "effects/quest_words.h"
 #include "effects/speech_simple.h"
 #include "effects/talk.h"
 
@@ -17,12 +18,9 @@ constexpr Integer kGoblinFriendlyDraw = 11;
 constexpr Integer kGoblinHostileDraw = 13;
 constexpr Integer kVillagerDraw = 12;
 
-constexpr std::size_t kCatacombsQuest = 3;
-constexpr Integer kQuestDone = 100;
 constexpr Long kBreadPrice = 75;
 constexpr Long kBreadPriceAfterCatacombs = 50;
 constexpr Integer kBreadKind = 28;
-constexpr Byte kFullyKnown = 31;
 
 void Kvaa(Game& g, Integer z) {
   const Monster* m = Speaker(g, z);
@@ -48,7 +46,7 @@ void Shopkeeper(Game& g, Integer z) {
 }
 
 ItemRecord Bread(Game& g, Long count) {
-  return GenItem(g, kBreadKind, kUncursed, count, 0, kFullyKnown, 0, kRolledAffix, kRolledAffix, 0);
+  return GenItem(g, kBreadKind, kUncursed, count, 0, quest::kFullyKnown, 0, kRolledAffix, kRolledAffix, 0);
 }
 
 void Fermer(Game& g, Integer z) {
@@ -57,7 +55,7 @@ void Fermer(Game& g, Integer z) {
   const std::string name = m->Name(1, -1);
   if (!FriendlyToPlayer(g, *m)) return Say(g, name, kShouts, kUnworthy);
   Speak(g, name, kSays, speech::kFarmerGreeting);
-  const Long price = g.core.QuestState[kCatacombsQuest] == kQuestDone ? kBreadPriceAfterCatacombs : kBreadPrice;
+  const Long price = g.core.QuestState[quest::kCatacombs] == quest::kDone ? kBreadPriceAfterCatacombs : kBreadPrice;
   const Reply reply = AskYesNo(
       g, std::string(speech::kFarmerOfferStart) + std::to_string(price) + std::string(speech::kFarmerOfferEnd));
   g.window->ClearMessageField();

@@ -7,6 +7,7 @@
 
 #include "combat/monster.h"
 #include "core/game.h"
+#include "effects/quest_words.h"
 #include "effects/speech_wayfarer.h"
 #include "effects/talk.h"
 
@@ -14,23 +15,15 @@ namespace mv {
 
 namespace {
 
-constexpr std::size_t kKaviQuest = 9;
-constexpr std::size_t kMetBits = 10;      // 2 the traveller met, 8 the surroundings told
-constexpr std::size_t kBraceletQuest = 11;
-constexpr std::size_t kCorvinQuestBits = 19;  // 1 opens the necromancer's topic
-constexpr Integer kMetTraveller = 2;
-constexpr Integer kToldSurroundings = 8;
-constexpr Integer kCorvinOpen = 1;
-
-bool CorvinOpen(const Game& g) { return (g.core.QuestState[kCorvinQuestBits] & kCorvinOpen) != 0; }
-bool TombShort(const Game& g) { return g.core.QuestState[kBraceletQuest] < 1; }
+bool CorvinOpen(const Game& g) { return (g.core.QuestState[quest::kCorvinBits] & quest::kCorvinOpen) != 0; }
+bool TombShort(const Game& g) { return g.core.QuestState[quest::kBracelet] < 1; }
 bool TombLong(const Game& g) { return !TombShort(g); }
 
 void TellSurroundings(Game& g, Integer) {
   Speak(g, speech::kWayfarerRoads);
   if (CorvinOpen(g)) Speak(g, speech::kWayfarerStrangeHouse);
   Speak(g, speech::kWayfarerThatsAll);
-  g.core.QuestState[kMetBits] |= kToldSurroundings;
+  g.core.QuestState[quest::kMet] |= quest::kToldSurroundings;
 }
 
 // In this order; the patterns answer whether or not the list shows them.
@@ -50,19 +43,19 @@ void Wayfarer(Game& g, Integer z) {
   if (m == nullptr) return;
   const std::string name = m->Name(1, -1);
   if (!FriendlyToPlayer(g, *m)) return Say(g, name, kShouts, kUnworthy);
-  Integer& met = g.core.QuestState[kMetBits];
-  if ((met & kMetTraveller) == 0) {
+  Integer& met = g.core.QuestState[quest::kMet];
+  if ((met & quest::kMetTraveller) == 0) {
     Speak(g, name, kSays, speech::kWayfarerFirst);
-    met += kMetTraveller;
+    met += quest::kMetTraveller;
     return;
   }
   Speak(g, name, kSays, speech::kWayfarerAgain);
   std::vector<std::string_view> keys = {kGoodbye, speech::kAskSurroundings};
-  if ((met & kToldSurroundings) != 0) {
+  if ((met & quest::kToldSurroundings) != 0) {
     keys.insert(keys.end(), speech::kAskPlaces.begin(), speech::kAskPlaces.end());
     if (CorvinOpen(g)) keys.push_back(speech::kAskCorvin);
   }
-  if (g.core.QuestState[kKaviQuest] > 0) keys.push_back(speech::kAskKavi);
+  if (g.core.QuestState[quest::kKavi] > 0) keys.push_back(speech::kAskKavi);
   Exchange(g, z, keys, kWayfarerTopics);
 }
 

@@ -62,17 +62,6 @@ Single MaterialWeight(const Game& g, Byte m) {
   return m >= 1 && m <= kMaterialCount ? g.records.MaterialTable[m].WeightFactor : 1.0f;
 }
 
-// The hand whose item is a shield: the left one unless only the right
-// holds one.
-int ShieldHand(const Game& g) {
-  const PlayerData& p = g.player;
-  auto shield = [&](int slot) {
-    const ItemRecord it = p.GetEquip(slot);
-    return it.Kind != 0 && g.items.Kind(it.Kind).Skill == kShieldSkill;
-  };
-  return !shield(kEquipLeftHand) && shield(kEquipRightHand) ? kEquipRightHand : kEquipLeftHand;
-}
-
 // One strike from slot `slot`; true when it got past the evasion.
 bool StrikeFrom(Game& g, Byte slot, Integer code) {
   Destroyer& d = g.player.Weapon;
@@ -148,7 +137,7 @@ void ShieldStrike(Game& g, Integer X, Integer Y) {
   const TechniqueTarget t = TechniqueTargetAt(g, X, Y);
 
   ItemRecord& shield = g.items.CurItem;
-  shield = p.GetEquip(ShieldHand(g));
+  shield = p.GetEquip(p.ShieldHand());
   const Single weighed = static_cast<Single>(g.items.Kind(shield.Kind).Weight) * MaterialWeight(g, shield.Material);
   const auto H = static_cast<Single>(static_cast<double>(weighed) * 0.007);
   const auto L = static_cast<double>(g.records.SkillTable[kShieldSkill].Level);

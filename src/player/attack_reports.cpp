@@ -32,17 +32,6 @@ std::string TrimRight(std::string s) {
 
 bool IsMonster(Integer i) { return i >= 1 && i <= kMonsterSlots; }
 
-// The hand a shield bash struck with: the shield's, the left one unless
-// only the right holds a shield (a shield is worn in either hand).
-int BashHand(Game& g, const PlayerData& p) {
-  constexpr int kShieldSkill = 13;
-  auto shield = [&](int slot) {
-    const ItemRecord it = p.GetEquip(slot);
-    return it.Kind != 0 && g.items.Kind(it.Kind).Skill == kShieldSkill;
-  };
-  return !shield(kEquipLeftHand) && shield(kEquipRightHand) ? kEquipRightHand : kEquipLeftHand;
-}
-
 Integer PracticeOf(Integer Damage, double rate) {
   return static_cast<Integer>(RoundEven(std::sqrt(static_cast<double>(std::max<Integer>(Damage, 0))) * rate));
 }
@@ -78,7 +67,7 @@ void PlayerData::Weapon_Hit(Integer i, Byte Tip, Byte SubTip, Integer Damage, Lo
   if (cw < kPlayerWeaponSlots && Weapon.Tipe() == 253) {
     const bool bash = Weapon.SubTipe() == 11;
     W = bash ? " шарахнул\\а щитом " : " пнул\\а ";
-    E = bash ? BashHand(g, *this) : 12;
+    E = bash ? ShieldHand() : 12;
     Weapon.CW = 0;
     LastAttackSpecial = 1;
   } else if (cw <= 1) {

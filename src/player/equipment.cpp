@@ -263,6 +263,15 @@ int PlayerData::WeaponSlotOf(int Slot) {
   }
 }
 
+int PlayerData::ShieldHand() const {
+  const Game& g = *game_;
+  auto shield = [&](int slot) {
+    const ItemRecord& it = Equipment[static_cast<std::size_t>(slot)];
+    return it.Kind != 0 && g.items.Kind(it.Kind).Skill == kShieldSkill;
+  };
+  return !shield(kEquipLeftHand) && shield(kEquipRightHand) ? kEquipRightHand : kEquipLeftHand;
+}
+
 bool PlayerData::CanParry(Integer TH) {
   Game& g = *game_;
   const ItemRecord& hand = Equipment[kEquipRightHand];

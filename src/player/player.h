@@ -256,6 +256,9 @@ class PlayerData {
   // Whether the player parries a blow of to-hit TH: a sword in the right
   // hand and the Parry talent; then one plain draw.
   bool CanParry(Integer TH);
+  // The hand a shield bash strikes with (equipment.cpp): the shield's, the
+  // left one unless only the right holds a shield.
+  int ShieldHand() const;
 
   // --- Status effects, auras and skins ---------------------------------------
   // (effects.cpp, auras.cpp)

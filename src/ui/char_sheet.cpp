@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/surface.h"
 #include "ui/resource_pictures.h"
+#include "ui/sheet_look.h"
 
 namespace mv {
 
@@ -18,23 +19,14 @@ constexpr int kRaceTexts = 120;
 constexpr int kClassTexts = 100;
 constexpr int kAttributeTexts = 190;
 constexpr int kDamagePictures = 100;  // + the damage type
-constexpr int kEnter = 13, kEsc = 27;
 
-constexpr forms::Rgb kBack{0, 0, 0};
-constexpr forms::Rgb kCaptionColour{200, 200, 200};
 constexpr forms::Rgb kValueColour{255, 255, 255};
 constexpr forms::Rgb kBelow{192, 0, 0};
 constexpr forms::Rgb kEqual{128, 255, 128};
 constexpr forms::Rgb kAbove{0, 120, 255};
 constexpr forms::Rgb kZeroRes{255, 224, 192};
 
-forms::Label& AddLabel(forms::Form& f, forms::Rect r, const std::string& caption, forms::Rgb colour) {
-  forms::Label& l = f.AddLabel(r);
-  l.SetCaption(caption);
-  l.SetForeColor(colour);
-  l.SetBackColor(kBack);
-  return l;
-}
+using sheet::AddLabel;
 
 forms::Rgb BySign(Integer v) { return v < 0 ? kBelow : v == 0 ? kZeroRes : kEqual; }
 
@@ -105,7 +97,7 @@ CharInfoForm& LoadCharInfo(Game& g) {
   forms::Form& f = *s->Form;
   f.SetCaption(kCaption);
   if (g.ui.Main) f.SetOwner(*g.ui.Main);
-  const auto cap = kCaptionColour;
+  const auto cap = sheet::kCaptionColour;
   s->Label1 = &AddLabel(f, {8, 8, 60, 18}, " Имя", cap);
   s->NameText = &AddLabel(f, {72, 8, 200, 18}, "", kValueColour);
   s->Label2 = &AddLabel(f, {8, 30, 60, 18}, "Раса", cap);
@@ -217,10 +209,10 @@ void CharInfoKeyDown(Game& g, int KeyCode, int Shift) {
   (void)Shift;
   if (!g.ui.CharInfo) return;
   CharInfoForm& s = *g.ui.CharInfo;
-  if (KeyCode == kEnter && g.core.DebugMode != 0) {
+  if (KeyCode == keys::kReturn && g.core.DebugMode != 0) {
     s.FK = false;
     DrawCharSheet(g);
-  } else if (KeyCode == kEsc) {
+  } else if (KeyCode == keys::kEscape) {
     s.Form->Hide();
     g.ui.ActiveWindow = kWindowMap;
     if (g.ui.Field != nullptr) g.ui.Field->Focus();

@@ -226,7 +226,10 @@ bool MainCloseRequest(Game& g) {
     // it and pull the window from under the frames still running.  The wait
     // ends as a "no" and the close follows at the outermost level.
     ui.ClosePending = true;
-    if (g.core.InputState == kInputWaiting) g.core.InputState = kInputIdle;
+    if (g.core.InputState == kInputWaiting) {
+      g.core.InputState = kInputIdle;
+      ui.CloseEndedWait = true;
+    }
     if (ui.Timer1 != nullptr) ui.Timer1->SetEnabled(false);
     if (ui.NumberInput != nullptr && ui.NumberInput->Visible()) {
       if (ui.Field != nullptr) ui.Field->Focus();

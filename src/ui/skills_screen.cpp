@@ -10,7 +10,9 @@
 #include "core/formulas.h"
 #include "core/game.h"
 #include "core/messages.h"
+#include "platform/keys.h"
 #include "platform/surface.h"
+#include "ui/sheet_look.h"
 
 namespace mv {
 
@@ -19,15 +21,12 @@ namespace {
 constexpr const char* kCaption = "Умения и Навыки";
 constexpr std::string_view kInfoFile = "SkillInfo.dat";
 constexpr std::string_view kSectionEnd = "#";
-constexpr int kEnter = 13, kEsc = 27;
 constexpr int kRows = 9;
 constexpr int kMiddleRow = 5;
 constexpr Byte kRecordChoice = 23;
 constexpr Byte kRecordClose = 24;
 
-constexpr forms::Rgb kBack{0, 0, 0};
 constexpr forms::Rgb kSelected{0, 0, 90};
-constexpr forms::Rgb kCaptionColour{200, 200, 200};
 constexpr forms::Rgb kCapped{200, 0, 0};
 constexpr forms::Rgb kKnownName{0, 192, 0};
 constexpr forms::Rgb kKnownLevel{0, 255, 255};
@@ -50,13 +49,7 @@ bool Recording(const Game& g) { return g.core.DemoMode == 1; }
 // a record written now would land inside that command's.
 bool DelayRunning(const Game& g) { return g.ui.Timer1 != nullptr && g.ui.Timer1->Enabled(); }
 
-forms::Label& AddLabel(forms::Form& f, forms::Rect r, const std::string& caption, forms::Rgb colour) {
-  forms::Label& l = f.AddLabel(r);
-  l.SetCaption(caption);
-  l.SetForeColor(colour);
-  l.SetBackColor(kBack);
-  return l;
-}
+using sheet::AddLabel;
 
 Long WholeLevel(Single level) { return static_cast<Long>(std::floor(static_cast<double>(level))); }
 
@@ -77,8 +70,8 @@ void StripBox(SkillsForm& s, int x1, int y1, int x2, int y2, Pixel c) {
 
 // Which list's row 5 shows the selection.
 void MarkMode(SkillsForm& s) {
-  s.skNameText[At(kMiddleRow)]->SetBackColor(s.Mode == 0 ? kSelected : kBack);
-  s.taNameText[At(kMiddleRow)]->SetBackColor(s.Mode == 1 ? kSelected : kBack);
+  s.skNameText[At(kMiddleRow)]->SetBackColor(s.Mode == 0 ? kSelected : sheet::kBack);
+  s.taNameText[At(kMiddleRow)]->SetBackColor(s.Mode == 1 ? kSelected : sheet::kBack);
 }
 
 void ShowPoints(Game& g, SkillsForm& s) { s.SpLeftText->SetCaption(std::to_string(g.player.SP())); }
@@ -206,7 +199,7 @@ SkillsForm& LoadSkills(Game& g) {
   s->Strips = &f.AddPictureBox({kSkillsStripLeft, SkillsRowTop(1), kSkillsStripRight - kSkillsStripLeft + 1,
                                 kRows * kSkillsRowPitch});
   s->Strips->Image().Fill(0);
-  const auto cap = kCaptionColour;
+  const auto cap = sheet::kCaptionColour;
   s->Label1 = &AddLabel(f, {8, 6, 580, 20}, kCaption, cap);
   s->Label1->SetFontSize(12);
   s->Label2 = &AddLabel(f, {8, 38, 250, 18}, "Навыки", cap);
@@ -279,7 +272,7 @@ void RenewInfo(Game& g, Integer SkID) {
     if (sk.Level >= sk.Cap) {
       name.SetForeColor(kCapped);
       value.SetForeColor(kCapped);
-      rate.SetForeColor(kBack);
+      rate.SetForeColor(sheet::kBack);
     } else if (sk.Level != 0) {
       name.SetForeColor(kKnownName);
       value.SetForeColor(kKnownLevel);
@@ -356,9 +349,9 @@ void SkillsKeyDown(Game& g, int KeyCode, int Shift) {
   SkillsForm& s = *g.ui.Skills;
   const SettingsState& k = g.settings;
   // The bindings against the plain key: one with a modifier never matches.
-  if (KeyCode == kEsc) {
+  if (KeyCode == keys::kEscape) {
     Escape(g, s);
-  } else if (KeyCode == kEnter) {
+  } else if (KeyCode == keys::kReturn) {
     Enter(g, s);
   } else if (KeyCode == k.KeyBinding("U")) {
     if (s.Mode == 0 && s.SelSlot > 1) RenewInfo(g, static_cast<Integer>(s.SelSlot - 1));

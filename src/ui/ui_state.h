@@ -94,6 +94,14 @@ struct UiState {
   // A close that came while a question or a pause waited: it is acted on once
   // the event handler that waited has returned.
   bool ClosePending = false;
+  // The last typed question's wait ended with nothing entered in its box:
+  // left open as the game ended or the program stopped (a replay's "no" for
+  // that), or shut by a close that came during the wait.
+  bool TypedAnswerDropped = false;
+  // The close ended the answer wait now running (set by the close, cleared as
+  // each wait starts): that wait's answer is "no", whether or not an earlier
+  // close is already pending.
+  bool CloseEndedWait = false;
   // The window has run its unloading; nothing of the game runs after it.
   bool Unloaded = false;
 

@@ -14,7 +14,6 @@
 
 #include "combat/monster.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
 #include "content/level_file.h"
@@ -62,11 +61,7 @@ struct HeadlessAttackSpells : test::HeadlessProgramFixture {
     ASSERT_EQ(made.rc, 0) << made.err;
     headless::Frontend fe;
     Game g(fe, GameFolder(Folder()));
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    const std::optional<SavedPlace> place = LoadGame(g, SaveFilePath(kName));
+    const std::optional<SavedPlace> place = test::LoadSaved(g, kName);
     ASSERT_TRUE(place);
     ASSERT_TRUE(LoadLevel(g, LevelName(place->Branch, place->Depth)));
 

@@ -110,10 +110,7 @@ TEST_F(ScenarioProgram, TheMagesTalkIsRecordedAndReplayedAlike) {
 TEST_F(ScenarioProgram, TheTombTriggerAndSearchingOpenTheGolemRooms) {
   const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "4,1", "--near-zone", "3"});
   ASSERT_EQ(made.rc, 0) << made.err;
-  const std::string toward = [&] {
-    const std::size_t at = made.out.find("Toward ");
-    return at == std::string::npos ? std::string() : made.out.substr(at + 7, made.out.find('\n', at) - at - 7);
-  }();
+  const std::string toward = made.Line("Toward");
   ASSERT_FALSE(toward.empty()) << made.out;
   // The step in, the sealing's page, then searches with a page each.
   Script("tomb.txt", toward + "\n32\n" + Repeat("83\n32", 40));
@@ -199,9 +196,9 @@ TEST_F(ScenarioProgram, ThePlayerStandsBesideTheTargetAndTowardNamesTheStep) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const test::Ran made = MakeScenario(args);
     ASSERT_EQ(made.rc, 0) << made.err;
-    const std::size_t at = made.out.find("Toward ");
-    ASSERT_NE(at, std::string::npos) << made.out;
-    const int key = std::stoi(made.out.substr(at + 7));
+    const std::string toward = made.Line("Toward");
+    ASSERT_FALSE(toward.empty()) << made.out;
+    const int key = std::stoi(toward);
     headless::Frontend fe;
     Game g(fe, GameFolder(Folder()));
     const std::optional<SavedPlace> place = test::LoadSaved(g, "Тоша");

@@ -18,6 +18,16 @@ namespace mv {
 namespace {
 
 struct TalkProgram : test::HeadlessProgramFixture {
+  // Тоша saved beside the farmer with 500 coins; the key that faces him ("",
+  // with a failure, when the save was not made there).
+  std::string BesideTheFarmer() {
+    const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker",
+                                         "FERMER", "--money", "500"});
+    EXPECT_EQ(made.rc, 0) << made.err;
+    const std::string toward = made.Line("Toward");
+    EXPECT_FALSE(toward.empty()) << made.out;
+    return toward;
+  }
   // The loaves in the saved pack, every stack counted.
   Long SavedBread() {
     headless::Frontend fe;
@@ -31,12 +41,8 @@ struct TalkProgram : test::HeadlessProgramFixture {
 };
 
 TEST_F(TalkProgram, BreadBoughtByATypedCountReachesThePackAndThePurse) {
-  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker", "FERMER",
-                               "--money", "500"});
-  ASSERT_EQ(made.rc, 0) << made.err;
-  const std::size_t at = made.out.find("Toward ");
-  ASSERT_NE(at, std::string::npos) << made.out;
-  const std::string toward = made.out.substr(at + 7, made.out.find('\n', at) - at - 7);
+  const std::string toward = BesideTheFarmer();
+  ASSERT_FALSE(toward.empty());
   const Long before = SavedBread();
   // Chat toward the farmer, two pages, yes, "3" typed; the close saves.
   Script("buy.txt", "567\n" + toward + "\n32\n32\n89\ntype 3\n13\nclose\n89\n");
@@ -58,12 +64,8 @@ TEST_F(TalkProgram, BreadBoughtByATypedCountReachesThePackAndThePurse) {
 // The purchase recorded and watched again: the yes and the typed count are in
 // the recording, and the replay buys the same.
 TEST_F(TalkProgram, APurchaseIsRecordedAndReplayedAlike) {
-  const test::Ran made = MakeScenario({"--seed", "5", "--new", "1,1,Тоша", "--level", "1,1", "--near-talker", "FERMER",
-                               "--money", "500"});
-  ASSERT_EQ(made.rc, 0) << made.err;
-  const std::size_t at = made.out.find("Toward ");
-  ASSERT_NE(at, std::string::npos) << made.out;
-  const std::string toward = made.out.substr(at + 7, made.out.find('\n', at) - at - 7);
+  const std::string toward = BesideTheFarmer();
+  ASSERT_FALSE(toward.empty());
   Script("buy.txt", "567\n" + toward + "\n32\n32\n89\ntype 2\n13\n83\nclose\n78\n");
   const test::Ran played = Run({"--load", "Тоша", "--record", "--digest", "buy.txt", Folder().string()});
   ASSERT_EQ(played.rc, 0) << played.err;

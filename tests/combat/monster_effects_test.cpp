@@ -12,6 +12,7 @@
 #include "core/events.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "support/message_log.h"
 #include "support/monster_game.h"
 
 namespace mv {
@@ -64,18 +65,8 @@ struct MonsterEffectsTest : test::MonsterGame {
   void Traits(Integer tip, Long bits) { g.content.MonsterKinds.kinds[static_cast<std::size_t>(tip)].TraitBits = bits; }
 
   // What the message log gained since the last call, one entry a line.
-  Lines Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t p = logged; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged = all.size();
-    return out;
-  }
-  std::size_t logged = 0;
+  Lines Messages() { return log_(g); }
+  test::LogTail log_;
 
   EventQueue& Level() { return g.core.LevelEvents; }
   Integer Timer(const Monster& m, Integer id) { return FindEvent(g, "PutEffect", m.Ind, 1, kLevel, id); }

@@ -13,12 +13,12 @@
 #include <string>
 
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "core/new_character.h"
 #include "core/start_kit.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 
 namespace mv::test {
@@ -29,10 +29,9 @@ class EndedGame {
  public:
   explicit EndedGame(int cls = 1, int race = 1, Byte gender = 0, std::string name = "Эталон") {
     Game& g = tg.g();
-    ok = UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE) && LoadItemKinds(g);
-    if (ok) DrawAppearances(g);
-    ok = ok && LoadMonsterTables(g) && InitTables(g);
+    ok = LoadOwnContent(g);
     if (!ok) return;
+    DrawAppearances(g);
     PlayerData& p = g.player;
     p.Name = std::move(name);
     p.Class = static_cast<Byte>(cls);

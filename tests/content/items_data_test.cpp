@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "content/records.h"
 #include "core/game.h"
 #include "core/items.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -20,10 +20,7 @@ struct ItemsDataTest : ::testing::Test {
   Game& g = tg.g();
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(ReadMaterials(g));
-    ASSERT_TRUE(OpenAffixes(g));
-    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(test::LoadOwnItems(g));
     DrawAppearances(g);
     ASSERT_TRUE(tg.fe.Boxes().empty()) << tg.fe.Boxes().front().text;
   }

@@ -8,7 +8,6 @@
 
 #include "combat/monster.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "content/records.h"
 #include "content/textdata.h"
@@ -16,6 +15,7 @@
 #include "core/random_content.h"
 #include "core/spawn.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -32,10 +32,7 @@ struct MonstersDataTest : ::testing::Test {
   Game& g = tg.g();
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(ReadMaterials(g));
-    ASSERT_TRUE(OpenAffixes(g));
-    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(test::LoadOwnItems(g));
     DrawAppearances(g);
     ASSERT_TRUE(LoadMonsterTables(g));
     ASSERT_TRUE(tg.fe.Boxes().empty()) << tg.fe.Boxes().front().text;

@@ -7,12 +7,12 @@
 
 #include "combat/monster.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "content/records.h"
 #include "core/game.h"
 #include "core/items.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -23,10 +23,7 @@ struct FolkTest : ::testing::Test {
   Game& g = tg.g();
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(ReadMaterials(g));
-    ASSERT_TRUE(OpenAffixes(g));
-    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(test::LoadOwnItems(g));
     // The kinds alone: the uniques' file is another family's work.
     const auto bytes = g.folder.ReadAll(kMonstersFile);
     ASSERT_TRUE(bytes.has_value());

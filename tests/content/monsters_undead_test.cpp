@@ -8,11 +8,11 @@
 
 #include "combat/monster.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "content/records.h"
 #include "core/game.h"
 #include "core/items.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 
 namespace mv {
@@ -25,10 +25,7 @@ struct UndeadDataTest : ::testing::Test {
   Game& g = tg.g();
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(ReadMaterials(g));
-    ASSERT_TRUE(OpenAffixes(g));
-    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(test::LoadOwnItems(g));
     // The kinds alone, checked as the loader checks them: the uniques' file
     // is not needed here.
     const auto bytes = g.folder.ReadAll(kMonstersFile);

@@ -89,6 +89,42 @@ TEST_F(AnswersRecording, APromptEndedByTheStoppingFrontEndIsRecordedAsTheActionT
   }
 }
 
+// A close ends the question whose wait it meets, as "no", even with an
+// earlier close still pending; a question asked while a close is pending is
+// answered as any other.
+TEST_F(AnswersRecording, OnlyTheCloseThatMeetsATypedQuestionDropsItsAnswer) {
+  const struct {
+    const char* name;
+    bool pendingBefore;
+    bool closeDuring;
+    std::vector<Byte> recorded;
+    bool missing;
+  } cases[] = {
+      {"a close during the wait", false, true, {4}, true},
+      {"a close pending, answered", true, false, {6, 1, 0, '5'}, false},
+      {"a close pending and another during the wait", true, true, {4}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fe.SetQuitting(false);
+    g.ui.ClosePending = c.pendingBefore;
+    g.core.DemoMode = 1;
+    g.core.DemoChannel.clear();
+    g.core.InputState = kInputIdle;
+    g.ui.NumberInput->SetText("");
+    if (c.closeDuring) {
+      fe.PushClose();
+    } else {
+      fe.PushType("5");
+      fe.PushKey(kEnter);
+    }
+    ShowMessage(g, "Сколько?", kMsgTyped);
+    EXPECT_EQ(g.core.DemoChannel, c.recorded);
+    EXPECT_EQ(TypedAnswerMissing(g), c.missing);
+    while (fe.PendingEvents() > 0 && !fe.Quitting()) fe.PumpEvents();
+  }
+}
+
 // An answer entered in the box hides it: the asker reads it.
 TEST_F(AnswersRecording, AnEnteredTypedAnswerIsNoMissingOne) {
   g.core.InputState = kInputIdle;

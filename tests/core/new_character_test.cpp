@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "content/pile.h"
 #include "player/player.h"
 #include "platform/headless/headless_frontend.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "support/unpacked_content.h"
 
@@ -42,16 +44,7 @@ class NewCharacter {
   NewCharacter(int cls, int race, Byte weapon, Byte missile, Long seed = 1)
       : game_(std::make_unique<Game>(fe, GameFolder(test::UnpackedContent()), StringTable::Builtin())) {
     Game& g = *game_;
-    ok = ReadSkills(g) && ReadTalents(g) && ReadMaterials(g) && ReadAbilities(g) && OpenAffixes(g) &&
-         LoadItemKinds(g);
-    if (!ok) return;
-    DrawAppearances(g);
-    g.player.Pack.SetCapacity(kPackCapacity);
-    g.player.Class = static_cast<Byte>(cls);
-    g.player.Race = static_cast<Byte>(race);
-    g.settings.WeaponChoice = weapon;
-    g.settings.MissileChoice = missile;
-    g.rng.Seed(seed);
+    ok = test::ReadyNewCharacter(g, cls, race, weapon, missile, seed);
   }
   void Make() {
     CreateCharacter(g());
@@ -215,18 +208,28 @@ TEST(NewCharacterTest, DrawnCountsAndMoneyStayInTheirRanges) {
       {4, 1, 1, true, 164, 6, 10},     {4, 1, 1, false, 14, 5, 8},
   };
   constexpr int kSeeds = 60;
+  // Each choice's characters are made once, for every range that reads them.
+  struct Drawn {
+    Made kit;
+    long money = 0;
+  };
+  std::map<std::tuple<int, int, int>, std::vector<Drawn>> made;
   for (const Range& r : ranges) {
     SCOPED_TRACE("class " + std::to_string(r.cls) + " second " + std::to_string(r.missile) + " at " +
                  std::to_string(r.slotOrKind) + (r.inPack ? " in the pack" : ""));
-    long lo = 1L << 30, hi = -1;
-    for (int seed = 1; seed <= kSeeds; ++seed) {
+    std::vector<Drawn>& drawn = made[{r.cls, r.weapon, r.missile}];
+    for (int seed = static_cast<int>(drawn.size()) + 1; seed <= kSeeds; ++seed) {
       NewCharacter nc(r.cls, 1, static_cast<Byte>(r.weapon), static_cast<Byte>(r.missile), seed);
       ASSERT_TRUE(nc.ok);
       nc.Make();
-      const Made m = nc.Kit();
+      drawn.push_back({nc.Kit(), static_cast<long>(nc.g().player.Money())});
+    }
+    long lo = 1L << 30, hi = -1;
+    for (const Drawn& d : drawn) {
+      const Made& m = d.kit;
       long v = 0;
       if (r.slotOrKind == 0) {
-        v = nc.g().player.Money();
+        v = d.money;
       } else if (r.inPack) {
         v = m.packCount.at(r.slotOrKind);
       } else {

@@ -15,6 +15,7 @@
 #include "effects/use_handlers.h"
 #include "player/player.h"
 #include "support/furnished_level.h"
+#include "support/own_window.h"
 #include "world/map_actions.h"
 
 namespace mv {
@@ -481,9 +482,7 @@ TEST_F(Food, TheHolyEarDropsAMeteorThatKills) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FoodWorld t;
-    auto watch = std::make_unique<OverlayWatch>(t.g);
-    OverlayWatch* seen = watch.get();
-    t.g.window = std::move(watch);
+    OverlayWatch* seen = test::UseOwnWindow<OverlayWatch>(t.g, t.g);
     t.p.Place(c.x, c.y);
     std::vector<std::string> prompts;
     for (int i = 0; i < 3; ++i) {

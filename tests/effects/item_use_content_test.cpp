@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "content/records.h"
 #include "core/game.h"
@@ -15,6 +14,7 @@
 #include "effects/use_handlers.h"
 #include "platform/text.h"
 #include "support/furnished_level.h"
+#include "support/own_content.h"
 #include "ui/inventory_screen.h"
 #include "ui/map_keys.h"
 #include "ui/prompt.h"
@@ -41,9 +41,7 @@ const Content& BuiltContent() {
     Content out;
     test::TestGame tg;
     Game& g = tg.g();
-    const bool ok = UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE) && ReadMaterials(g) && OpenAffixes(g) &&
-                    LoadItemKinds(g);
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(test::LoadOwnItems(g));
     DrawAppearances(g);
     out.kinds = g.items.ItemKindTable;
     out.materials = g.records.MaterialTable;

@@ -18,6 +18,7 @@
 #include "effects/use_handlers.h"
 #include "platform/text.h"
 #include "support/furnished_level.h"
+#include "support/own_window.h"
 #include "ui/prompt.h"
 #include "world/map_actions.h"
 
@@ -86,9 +87,7 @@ struct ItemVerbsWorld : test::MapWorld {
   ItemVerbsWorld() {
     g.ui.GameRunning = 1;
     p.Pack.SetCapacity(kPackCapacity);
-    auto wl = std::make_unique<NotingWindow>();
-    window = wl.get();
-    g.window = std::move(wl);
+    window = test::UseOwnWindow<NotingWindow>(g);
     // The verbs and only the effects the tests give: every other name the
     // game lists is one whose effect is not there.
     OpTypeCtrl fresh;

@@ -10,7 +10,6 @@
 
 #include "combat/monster_ai.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
 #include "core/events.h"
@@ -20,6 +19,8 @@
 #include "effects/maze_events.h"
 #include "effects/scene_texts.h"
 #include "platform/text.h"
+#include "support/message_log.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/map.h"
 
@@ -36,14 +37,8 @@ struct ScenesTest : ::testing::Test {
   WorldState& w = g.world;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;  // all in view
-    RebuildMoveGrids(w);
-    PlayerAt(30, 10);
+    ASSERT_TRUE(test::LoadOwnContent(g));
+    test::OpenStoneFloor(g, 30, 10);
   }
   void PlayerAt(Integer x, Integer y) {
     if (w.Cell(g.player.X, g.player.Y).Occupant == -1) w.Cell(g.player.X, g.player.Y).Occupant = 0;
@@ -69,17 +64,7 @@ struct ScenesTest : ::testing::Test {
     return n;
   }
   // What the message log gained since the last call, a line an entry.
-  std::vector<std::string> Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t p = logged_; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged_ = all.size();
-    return out;
-  }
+  std::vector<std::string> Messages() { return log_(g); }
   static bool Has(const std::vector<std::string>& lines, std::string_view line) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; });
   }
@@ -88,7 +73,7 @@ struct ScenesTest : ::testing::Test {
   }
 
  private:
-  std::size_t logged_ = 0;
+  test::LogTail log_;
 };
 
 // ---- The tomb trap ----

@@ -13,6 +13,7 @@
 #include "core/items.h"
 #include "effects/item_ops.h"
 #include "support/furnished_level.h"
+#include "support/own_window.h"
 #include "world/map_actions.h"
 
 namespace mv::test {
@@ -35,9 +36,7 @@ struct ScrollWorld : MapWorld {
   ScrollWorld() {
     g.ui.GameRunning = 1;
     p.Pack.SetCapacity(kPackCapacity);
-    auto wl = std::make_unique<InventoryNotes>();
-    window = wl.get();
-    g.window = std::move(wl);
+    window = UseOwnWindow<InventoryNotes>(g);
     OpTypeCtrl fresh;
     fresh.OnUnknown = g.effects.Ops.OnUnknown;
     g.effects.Ops = std::move(fresh);

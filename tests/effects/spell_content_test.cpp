@@ -7,12 +7,12 @@
 #include <string>
 
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "ui/prompt.h"
 #include "world/ability_use.h"
@@ -30,16 +30,8 @@ struct SpellContent : ::testing::Test {
   WorldState& w = g.world;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;  // all in view
-    RebuildMoveGrids(w);
-    g.player.X = 30;
-    g.player.Y = 20;
-    w.Cell(30, 20).Occupant = -1;
+    ASSERT_TRUE(test::LoadOwnContent(g));
+    test::OpenStoneFloor(g, 30, 20);
     g.player.PPMax(500);
     g.player.PP(500);
     g.player.HPMax(500);

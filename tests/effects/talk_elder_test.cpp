@@ -286,12 +286,7 @@ TEST_F(AttackTest, ADefenderWhoIsDeadTakesNoPost) {
 }
 
 TEST(ElderSpeeches, EachSpeechHasItsLinesInOrderQuotedWithTheirFlags) {
-  const struct {
-    const char* what;
-    Speech s;
-    std::size_t lines;
-    bool lastWaits;
-  } cases[] = {
+  const test::SpeechShape cases[] = {
       {"first meeting", speech::kElderFirstMeeting, 3, false},
       {"greeting", speech::kElderGreeting, 1, true},
       {"village", speech::kElderVillage, 6, false},
@@ -317,10 +312,7 @@ TEST(ElderSpeeches, EachSpeechHasItsLinesInOrderQuotedWithTheirFlags) {
       {"letter", speech::kElderLetter, 4, false},
       {"nothing more", speech::kElderNothingMore, 1, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::ExpectSpeech(c.s, c.lines, c.lastWaits);
-  }
+  test::ExpectSpeeches(cases);
   // The lines the chain's logic and the other talkers rely on.
   const struct {
     Speech s;

@@ -402,12 +402,7 @@ TEST_F(PriestTest, TheHolyWatersSumStaysWithinOneStack) {
 }
 
 TEST(HealerSpeeches, EachSpeechHasItsLinesQuotedWithTheirFlags) {
-  const struct {
-    const char* what;
-    Speech s;
-    std::size_t lines;
-    bool lastWaits;
-  } cases[] = {
+  const test::SpeechShape cases[] = {
       {"reader", speech::kLekarGreetingReader, 1, true},
       {"unlettered", speech::kLekarGreetingUnlettered, 1, true},
       {"not wounded", speech::kLekarNotWounded, 1, false},
@@ -420,10 +415,7 @@ TEST(HealerSpeeches, EachSpeechHasItsLinesQuotedWithTheirFlags) {
       {"priest", speech::kPriestGreeting, 1, true},
       {"no water", speech::kPriestNoWater, 1, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::ExpectSpeech(c.s, c.lines, c.lastWaits);
-  }
+  test::ExpectSpeeches(cases);
   // The mended spellings.
   EXPECT_TRUE(speech::kLekarGreetingReader[0].text.starts_with("\"Приветствую"));
   EXPECT_TRUE(speech::kLekarGreetingUnlettered[0].text.starts_with("\"Приветствую"));

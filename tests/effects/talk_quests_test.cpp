@@ -486,33 +486,26 @@ TEST_F(QuestTalkTest, QuestWordsOutsideTheirChainsSayNothingAndChangeNothing) {
 // ---- The traveller ----
 
 TEST(QuestSpeechTest, TheTravellersSpeechesHaveTheirLengthsQuotesAndWaits) {
-  const struct {
-    const char* what;
-    Speech s;
-    std::size_t lines;
-    bool last;  // ends the talk (flags 0)
-  } speeches[] = {
-      {"first", speech::kWayfarerFirst, 4, false},   {"again", speech::kWayfarerAgain, 1, false},
-      {"Kavi", speech::kWayfarerKavi, 5, true},      {"roads", speech::kWayfarerRoads, 3, false},
-      {"house", speech::kWayfarerStrangeHouse, 3, false}, {"that's all", speech::kWayfarerThatsAll, 1, true},
-      {"short tomb", speech::kWayfarerTombShort, 5, true}, {"long tomb", speech::kWayfarerTombLong, 18, true},
-      {"village", speech::kWayfarerVillage, 3, true}, {"forest", speech::kWayfarerForest, 2, true},
-      {"pass", speech::kWayfarerPass, 3, true},       {"Corvin", speech::kWayfarerCorvin, 14, true},
+  // The last line waits unless it ends the talk.
+  const test::SpeechShape speeches[] = {
+      {"first", speech::kWayfarerFirst, 4, true},
+      {"again", speech::kWayfarerAgain, 1, true},
+      {"Kavi", speech::kWayfarerKavi, 5, false},
+      {"roads", speech::kWayfarerRoads, 3, true},
+      {"house", speech::kWayfarerStrangeHouse, 3, true},
+      {"that's all", speech::kWayfarerThatsAll, 1, false},
+      {"short tomb", speech::kWayfarerTombShort, 5, false},
+      {"long tomb", speech::kWayfarerTombLong, 18, false},
+      {"village", speech::kWayfarerVillage, 3, false},
+      {"forest", speech::kWayfarerForest, 2, false},
+      {"pass", speech::kWayfarerPass, 3, false},
+      {"Corvin", speech::kWayfarerCorvin, 14, false},
   };
-  for (const auto& c : speeches) {
-    SCOPED_TRACE(c.what);
-    ASSERT_EQ(c.s.size(), c.lines);
-    for (std::size_t i = 0; i < c.s.size(); ++i) {
-      const std::string t(c.s[i].text);
-      SCOPED_TRACE(t);
-      EXPECT_LE(text::Length(t), 200u);
-      EXPECT_EQ(c.s[i].flags, (c.last && i + 1 == c.s.size()) ? 0 : 2);
-      EXPECT_EQ(t.front(), '"');
-      EXPECT_EQ(t.back(), '"');
-      EXPECT_EQ(std::count(t.begin(), t.end(), '"'), 2) << "one spoken line, no quotes inside";
-      for (const char* bad : {"путешесетвовал", "в пустные", "чтобы жил"}) EXPECT_EQ(t.find(bad), std::string::npos);
-    }
-  }
+  test::ExpectSpeeches(speeches);
+  for (const test::SpeechShape& c : speeches)
+    for (const SpeechLine& l : c.s)
+      for (const char* bad : {"путешесетвовал", "в пустные", "чтобы жил"})
+        EXPECT_EQ(l.text.find(bad), std::string::npos) << c.what << ": " << bad;
 }
 
 struct TravellerTest : QuestTalkTest {

@@ -5,13 +5,13 @@
 // spends time: the clock's cost label must stay untouched throughout.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "combat/monster.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
 #include "core/game.h"
@@ -19,6 +19,8 @@
 #include "core/spawn.h"
 #include "effects/talk.h"
 #include "platform/text.h"
+#include "support/message_log.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/encounters.h"
 #include "world/map.h"
@@ -66,16 +68,8 @@ struct TalkersTest : ::testing::Test {
   CostLabel clock;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;
-    RebuildMoveGrids(w);
-    p.X = 30;
-    p.Y = 10;
-    w.Cell(30, 10).Occupant = -1;
+    ASSERT_TRUE(LoadOwnContent(g));
+    OpenStoneFloor(g, 30, 10);
     p.Pack.SetCapacity(kPackCapacity);
     g.piles.FloorPiles.SetCapacity(kFloorCapacity);
     g.ui.Label2 = &clock;
@@ -105,17 +99,7 @@ struct TalkersTest : ::testing::Test {
   void Talk() { TalkTo(g, kAtX, kAtY); }
 
   // What the message log gained since the last call, a line an entry.
-  std::vector<std::string> Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t at = logged_; at < all.size();) {
-      const std::size_t e = all.find("\r\n", at);
-      out.push_back(all.substr(at, e - at));
-      at = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged_ = all.size();
-    return out;
-  }
+  std::vector<std::string> Messages() { return log_(g); }
   void Pages(int n) {
     for (int i = 0; i < n; ++i) fe.PushKey(kSpace);
   }
@@ -167,7 +151,7 @@ struct TalkersTest : ::testing::Test {
   }
 
  private:
-  std::size_t logged_ = 0;
+  LogTail log_;
 };
 
 // Every line of a speech carries its own quote marks (narration none), the
@@ -181,6 +165,21 @@ inline void ExpectSpeech(Speech s, std::size_t lines, bool lastWaits = false) {
     EXPECT_EQ(s[i].flags, i + 1 < s.size() || lastWaits ? 2 : 0);
     EXPECT_TRUE(t.size() >= 2 && t.front() == '"' && t.back() == '"');
     EXPECT_EQ(t.find('"', 1), t.size() - 1) << "one quoted line";
+  }
+}
+
+// One row of a talker's table of speeches: its lines and whether the last
+// waits too.
+struct SpeechShape {
+  const char* what;
+  Speech s;
+  std::size_t lines;
+  bool lastWaits = false;
+};
+inline void ExpectSpeeches(std::span<const SpeechShape> shapes) {
+  for (const SpeechShape& c : shapes) {
+    SCOPED_TRACE(c.what);
+    ExpectSpeech(c.s, c.lines, c.lastWaits);
   }
 }
 

@@ -20,12 +20,13 @@
 #include "effects/item_ops.h"
 #include "support/furnished_level.h"
 #include "world/map_actions.h"
+#include "wand_world.h"
 
 namespace mv {
 namespace {
 
-constexpr Integer kWandKind = 78;
-constexpr Integer kRock = 5;
+using test::kRock;
+using test::kWandKind;
 constexpr Integer kTx = 23, kTy = 15;  // the target cell, three east of the player
 
 enum class Family { Damaging, Effect, Door, Pull };
@@ -99,23 +100,12 @@ class TimeWatch : public headless::Label {
   std::function<void()> look;
 };
 
-struct WandCheckWorld : test::MapWorld {
+struct WandCheckWorld : test::WandKindsWorld {
   TimeWatch watch;
   std::vector<Integer> struck;
   std::vector<Long> flags;
 
   WandCheckWorld() {
-    p.Pack.SetCapacity(kPackCapacity);
-    g.core.QuietProgress = 1;
-    ItemKind& k = g.items.ItemKindTable[kWandKind];
-    k.ItemClass = kClassWand;
-    k.Name1 = k.Name5 = k.Name2 = "жезл";
-    k.Weight = 6;
-    ItemKind& rock = g.items.ItemKindTable[kRock];
-    rock.ItemClass = kClassMisc;
-    rock.Name1 = rock.Name5 = rock.Name2 = "камень";
-    rock.Weight = 10;
-    SetAtr(kAtrWI, 20);
     p.Weapon.StrikeHook = [this](Integer i, Long fl) {
       struck.push_back(i);
       flags.push_back(fl);
@@ -123,14 +113,6 @@ struct WandCheckWorld : test::MapWorld {
     // Keep the cost list and look at the world too.
     watch.look = nullptr;
     g.ui.Label2 = &watch;
-  }
-  void Zap(const char* member, Byte blessing, Integer x, Integer y) {
-    g.items.CurItem = test::PlainItem(kWandKind);
-    g.items.CurItem.Blessing = blessing;
-    g.core.CursorX = x;
-    g.core.CursorY = y;
-    g.effects.OpShift = 0;
-    ASSERT_TRUE(g.effects.Ops.Call(member, 1));
   }
   void InView(Integer x, Integer y, bool in = true) {
     w.Cell(x, y).Explored = 1;

@@ -15,45 +15,25 @@
 #include "core/inventory_open.h"
 #include "ui/prompt.h"
 #include "world/map_actions.h"
+#include "wand_world.h"
 
 namespace mv {
 namespace {
 
-constexpr Integer kWandKind = 78;
-constexpr Integer kRock = 5;
+using test::kRock;
+using test::kWandKind;
 
 struct Struck {
   Integer i;
   Long fl;
 };
 
-// The map world with a wand kind whose member is changed per case, the
-// player's slot-3 strikes caught before they land, and WI at 20.
-struct WandWorld : test::MapWorld {
+// The wand world with the player's slot-3 strikes caught before they land.
+struct WandWorld : test::WandKindsWorld {
   std::vector<Struck> struck;
 
   WandWorld() {
-    p.Pack.SetCapacity(kPackCapacity);
-    g.core.QuietProgress = 1;
-    ItemKind& k = g.items.ItemKindTable[kWandKind];
-    k.ItemClass = kClassWand;
-    k.Name1 = k.Name5 = k.Name2 = "жезл";
-    k.Weight = 6;
-    ItemKind& rock = g.items.ItemKindTable[kRock];
-    rock.ItemClass = kClassMisc;
-    rock.Name1 = rock.Name5 = rock.Name2 = "камень";
-    rock.Weight = 10;
-    SetAtr(kAtrWI, 20);
     p.Weapon.StrikeHook = [this](Integer i, Long fl) { struck.push_back({i, fl}); };
-  }
-  // Zaps the wand of this member and blessing at (x, y).
-  void Zap(const char* member, Byte blessing, Integer x, Integer y, Integer shift = 0) {
-    g.items.CurItem = test::PlainItem(kWandKind);
-    g.items.CurItem.Blessing = blessing;
-    g.core.CursorX = x;
-    g.core.CursorY = y;
-    g.effects.OpShift = shift;
-    ASSERT_TRUE(g.effects.Ops.Call(member, 1));
   }
   // Breaks the wand of this member held in the pack.
   Integer Explode(const char* member, Long count = 1) {

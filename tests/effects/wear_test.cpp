@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "content/records.h"
 #include "core/clock.h"
@@ -23,6 +22,8 @@
 #include "player/player_internals.h"
 #include "support/furnished_level.h"
 #include "support/growth_fixture.h"
+#include "support/own_content.h"
+#include "support/own_window.h"
 #include "ui/inventory_screen.h"
 #include "world/map_actions.h"
 
@@ -73,9 +74,7 @@ struct WearWorld : test::MapWorld {
     kind(kAmulet, "амулет", kClassJewel, 2);
     kind(kHelmet, "шлем", kClassArmour, 1);
     kind(kCursedAmulet, "амулет удушья", kClassJewel, 2).Flags |= kKindSelfCursing;
-    auto wl = std::make_unique<InventoryWindow>();
-    window = wl.get();
-    g.window = std::move(wl);
+    window = test::UseOwnWindow<InventoryWindow>(g);
   }
   ItemRecord Item(Integer kind, Long count = 1, Byte blessing = kUncursed) {
     ItemRecord it = test::PlainItem(kind, count);
@@ -261,10 +260,7 @@ TEST_F(PutOnTest, IsCalledByName) {
 // leaves the player and the pack as they were.
 struct WearContent : ::testing::Test, test::GrowthWorld {
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(ReadMaterials(g));
-    ASSERT_TRUE(OpenAffixes(g));
-    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(test::LoadOwnItems(g));
     DrawAppearances(g);
     g.core.QuietProgress = 1;
     p.Pack.SetCapacity(kPackCapacity);

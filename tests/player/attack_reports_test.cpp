@@ -2,6 +2,9 @@
 // their practice, the kill's reward and the reactions of the struck monster.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "combat/monster.h"
 #include "effects_support.h"
 
@@ -107,6 +110,33 @@ TEST_F(AttackReports, BlowSentencesAndPractice) {
   }
 }
 
+
+// An unharmed victim's sentence agrees with its kind's gender in every word,
+// the verb included.
+TEST_F(AttackReports, UnharmedVictimAgreesWithItsGender) {
+  MonsterKind& k = g.content.MonsterKinds.kinds[kGoblin];
+  const struct {
+    Byte gender;
+    std::array<std::string, 5> names;
+    std::string line;
+  } cases[] = {
+      {1, {"ящерица", "ящерицу", "ящерице", "ящерицей", "ящерице"},
+       "Ты ударил ящерицу, но та осталась целой и невредимой."},
+      {2, {"чудище", "чудище", "чудищу", "чудищем", "чудище"},
+       "Ты ударил чудище, но то осталось целым и невредимым."},
+  };
+  p.SetEquip(kEquipRightHand, ItemRecord{.Kind = kSword, .Blessing = 1, .Count = 1});
+  Slot(0, 1, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    k.Gender = c.gender;
+    for (std::size_t n = 0; n < c.names.size(); ++n) k.Names[n] = c.names[n];
+    Log();
+    g.rng.Script({0.0f});
+    p.Weapon_Hit(7, 1, 0, 0, 0);
+    EXPECT_EQ(Log(), Lines{c.line});
+  }
+}
 // Whatever struck a cursing monster may take its curse: the shield of a bash,
 // the boots of a kick, the hand's weapon (or gloves) of a blow.
 TEST_F(AttackReports, TheCurseFallsOnWhatStruck) {

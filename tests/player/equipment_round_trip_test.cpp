@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "content/records.h"
 #include "core/game.h"
@@ -14,6 +13,7 @@
 #include "player/player.h"
 #include "player_internals.h"
 #include "support/growth_fixture.h"
+#include "support/own_content.h"
 
 namespace mv {
 namespace {
@@ -27,10 +27,7 @@ constexpr Integer kAnyMaterial = 199;  // any material of the kind's sort, level
 
 struct EquipRoundTrip : ::testing::Test, test::GrowthWorld {
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(ReadMaterials(g));
-    ASSERT_TRUE(OpenAffixes(g));
-    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(test::LoadOwnItems(g));
     DrawAppearances(g);
     g.core.QuietProgress = 1;
     for (int a = 0; a < kAtrCount; ++a) SetTotal(a, 22);

@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "core/window_link.h"
 #include "platform/text.h"
+#include "support/own_window.h"
 #include "support/test_game.h"
 
 namespace mv::test {
@@ -28,9 +29,7 @@ struct PlayerGame {
   RecordingWindow* window = nullptr;
 
   PlayerGame() {
-    auto w = std::make_unique<RecordingWindow>();
-    window = w.get();
-    g.window = std::move(w);
+    window = UseOwnWindow<RecordingWindow>(g);
   }
   // The message log so far, and forgets it.
   std::string TakeLog() {

@@ -16,6 +16,7 @@
 #include "core/start_kit.h"
 #include "player/player.h"
 #include "platform/headless/headless_frontend.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "support/unpacked_content.h"
 #include "ui/char_sheet.h"
@@ -32,16 +33,8 @@ struct StartedGame {
   StartedGame(int cls, int race, Byte weapon, Long seed)
       : game(std::make_unique<Game>(fe, GameFolder(test::UnpackedContent()), StringTable::Builtin())) {
     Game& g = *game;
-    ok = ReadSkills(g) && ReadTalents(g) && ReadMaterials(g) && ReadAbilities(g) && OpenAffixes(g) &&
-         LoadItemKinds(g);
+    ok = test::ReadyNewCharacter(g, cls, race, weapon, 1, seed);
     if (!ok) return;
-    DrawAppearances(g);
-    g.player.Pack.SetCapacity(kPackCapacity);
-    g.player.Class = static_cast<Byte>(cls);
-    g.player.Race = static_cast<Byte>(race);
-    g.settings.WeaponChoice = weapon;
-    g.settings.MissileChoice = 1;
-    g.rng.Seed(seed);
     CreateCharacter(g);
     GiveStartKit(g);
   }

@@ -177,7 +177,6 @@ std::string Line(const std::string& out, std::string_view key) {
 
 const std::vector<PlayBox>& PlayBoxes() {
   static const std::vector<PlayBox> boxes = {
-      {"Конец игры", "", "the end of a game: the final record's box after a death or a quit"},
       {"Морвольт", "Ты выдержал парализующее действие жезла.", "a paralysing wand resisted by the player"},
   };
   return boxes;

@@ -13,13 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "combat/monster_tables.h"
-#include "content/archive.h"
-#include "content/item_kinds.h"
 #include "content/save_file.h"
 #include "core/game.h"
-#include "core/init_tables.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 
 namespace mv::test {
@@ -67,15 +64,6 @@ inline std::vector<std::string> CrlfLines(const std::string& all) {
     p = e == std::string::npos ? all.size() : e + 2;
   }
   return out;
-}
-
-// The game's own content loaded into g as the game loads it at its start;
-// false, with a failure, when a piece does not load.
-inline bool LoadOwnContent(Game& g) {
-  const bool ok = UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE) && LoadItemKinds(g) && LoadMonsterTables(g) &&
-                  InitTables(g);
-  EXPECT_TRUE(ok) << "the game's own content does not load";
-  return ok;
 }
 
 // The save of character `name` loaded into g with the game's own content:

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "player/player.h"
 #include "support/ascii_map.h"
+#include "support/message_log.h"
 #include "support/monster_game.h"
 
 namespace mv::test {
@@ -56,20 +57,10 @@ struct MonsterFloor : MonsterGame {
   MonsterKind& KindOf(Integer tip) { return g.content.MonsterKinds.kinds[static_cast<std::size_t>(tip)]; }
 
   // What the message log gained since the last call, one entry a line.
-  std::vector<std::string> Messages() {
-    const std::string all = text::FromCp1251(g.folder.ReadAll("Messages.log").value_or(""));
-    std::vector<std::string> out;
-    for (std::size_t p = logged_; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    logged_ = all.size();
-    return out;
-  }
+  std::vector<std::string> Messages() { return log_(g); }
 
  private:
-  std::size_t logged_ = 0;
+  LogTail log_;
 };
 
 }  // namespace mv::test

@@ -22,6 +22,7 @@
 #include "core/points.h"
 #include "core/random_content.h"
 #include "core/spawn.h"
+#include "effects/quest_words.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/text.h"
 #include "ui/char_sheet.h"
@@ -605,6 +606,26 @@ inline void FurnishAroundPlayer(Game& g, std::mt19937& rng, Integer stairsFeatur
   RebuildMoveGrids(w);
 }
 
+// A new character named `name` for a fixture save, its class and race drawn
+// from the seed; false when no game started (the reason in `why`).
+inline bool NewFixtureCharacter(ProgramRun& run, const std::string& name, std::uint32_t seed, std::string& why) {
+  if (run.NewGame(name, false, 1 + static_cast<int>(seed % 6), 1 + static_cast<int>(seed / 7 % 5))) return true;
+  why = "no game: " + run.LastBox();
+  return false;
+}
+
+// Closes the window, answering yes to saving; false when "Save/<name>.sav"
+// is not in `folder` then (the reason in `why`).
+inline bool SaveOnClose(ProgramRun& run, const std::filesystem::path& folder, const std::string& name,
+                        std::string& why) {
+  run.fe.PushClose();
+  run.fe.PushKey(corpus_keys::kY);
+  RunMainWindow(run.g());
+  if (std::filesystem::exists(folder / "Save" / (name + ".sav"))) return true;
+  why = "not saved: " + run.LastBox();
+  return false;
+}
+
 // Makes "Save/<name>.sav" in `folder`: a new character taken to two
 // generated dungeon levels, each furnished around the player, with stairs
 // from the first to the second and back; the game saved on the first.
@@ -613,10 +634,7 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
                             const FixtureLook& look, std::string& why) {
   ProgramRun run(folder, static_cast<Long>(seed));
   std::mt19937 rng(seed);
-  if (!run.NewGame(name, false, 1 + static_cast<int>(seed % 6), 1 + static_cast<int>(seed / 7 % 5))) {
-    why = "no game: " + run.LastBox();
-    return false;
-  }
+  if (!NewFixtureCharacter(run, name, seed, why)) return false;
   Game& g = run.g();
   constexpr Integer kUpper = 201, kLower = 202;
   if (!ChangeLevel(g, 2, 2, 0, 0, 1)) {
@@ -641,14 +659,7 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
     g.player.Level = 2;
     g.player.Expa = 1;
   }
-  run.fe.PushClose();
-  run.fe.PushKey(corpus_keys::kY);
-  RunMainWindow(g);
-  if (!std::filesystem::exists(folder / "Save" / (name + ".sav"))) {
-    why = "not saved: " + run.LastBox();
-    return false;
-  }
-  return true;
+  return SaveOnClose(run, folder, name, why);
 }
 
 // Makes "Save/<name>.sav" in `folder`: a new character in the village,
@@ -658,13 +669,8 @@ inline bool MakeFixtureSave(const std::filesystem::path& folder, const std::stri
 inline bool MakeVillageSave(const std::filesystem::path& folder, const std::string& name, std::uint32_t seed,
                             const std::string& talker, std::string& why) {
   constexpr Integer kFreeCell = 87;
-  constexpr std::size_t kMetWord = 10;
-  constexpr Integer kElderMet = 4;
   ProgramRun run(folder, static_cast<Long>(seed));
-  if (!run.NewGame(name, false, 1 + static_cast<int>(seed % 6), 1 + static_cast<int>(seed / 7 % 5))) {
-    why = "no game: " + run.LastBox();
-    return false;
-  }
+  if (!NewFixtureCharacter(run, name, seed, why)) return false;
   Game& g = run.g();
   if (!ChangeLevel(g, 1, 1, 0, 0, 1)) {
     why = "the village not entered";
@@ -697,16 +703,9 @@ inline bool MakeVillageSave(const std::filesystem::path& folder, const std::stri
     why = "no free cell beside the " + talker;
     return false;
   }
-  g.core.QuestState[kMetWord] = static_cast<Integer>(g.core.QuestState[kMetWord] | kElderMet);
+  g.core.QuestState[quest::kMet] = static_cast<Integer>(g.core.QuestState[quest::kMet] | quest::kMetElder);
   g.player.Money(1000 - g.player.Money());
-  run.fe.PushClose();
-  run.fe.PushKey(corpus_keys::kY);
-  RunMainWindow(g);
-  if (!std::filesystem::exists(folder / "Save" / (name + ".sav"))) {
-    why = "not saved: " + run.LastBox();
-    return false;
-  }
-  return true;
+  return SaveOnClose(run, folder, name, why);
 }
 
 // The codes of a recording's records in order, read by their field

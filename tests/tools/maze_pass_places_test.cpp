@@ -3,67 +3,18 @@
 // would let the maze's floor patches run out over the house, are refused.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "../../tools/places/places_compile.h"
-#include "../../tools/tool_io.h"
-#include "content/cell_kinds.h"
-
-namespace fs = std::filesystem;
+#include "place_sources.h"
 
 namespace mv {
 namespace {
 
-const fs::path kData = fs::path(MORVOLT_FIXTURES) / ".." / ".." / "data";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// A map source with its picture rows addressable by cell.
-struct MapSource {
-  std::vector<std::string> lines;
-  std::size_t picture = 0;  // the index of the line "picture"
-
-  explicit MapSource(const std::string& file) {
-    std::istringstream in(ReadAll(kData / "places" / file));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i] == "picture") picture = i;
-  }
-  char& At(int x, int y) { return lines[picture + 1 + static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
-  std::string Text() const {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
-};
-
-std::string FaultOf(const MapSource& m) {
-  const tools::CellKindTables kinds{DefaultTerrainKinds(), DefaultFeatureKinds()};
-  try {
-    tools::CompilePlaces({{"m.txt", m.Text()}}, kinds, nullptr);
-  } catch (const tools::Fault& f) {
-    return f.what();
-  }
-  return "";
-}
+using places_test::FaultOf;
+using places_test::MapSource;
 
 TEST(MazePassPlaces, TheMapsKeepTheirFixedCellsAndTheMazeItsRim) {
-  const struct {
-    const char* file;
-    const char* what;
-    int x, y;
-    char to;
-    const char* fault;  // the start of the fault; "" when the map stays good
-  } cases[] = {
+  const places_test::CellEdit cases[] = {
       {"14-maze-house.txt", "as drawn", 0, 0, '#', ""},
       {"14-maze-house.txt", "a rim door walled", 30, 6, 'X', ""},
       {"14-maze-house.txt", "maze floor on the rim", 7, 20, 'o', "cell (7, 20), the maze's rim: must be a wall or a closed door"},
@@ -83,18 +34,7 @@ TEST(MazePassPlaces, TheMapsKeepTheirFixedCellsAndTheMazeItsRim) {
       {"13-pass-top.txt", "a door's cell walled", 18, 11, 'X', "cell (18, 11), inside the door (19, 11): must be open"},
       {"13-pass-top.txt", "the way up walled in", 10, 1, 'X', "cell (10, 1), below the way up the road: must be open"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.file << ": " << c.what);
-    MapSource m(c.file);
-    ASSERT_GT(m.picture, 0u);
-    m.At(c.x, c.y) = c.to;
-    const std::string fault = FaultOf(m);
-    if (*c.fault == 0) {
-      EXPECT_EQ(fault, "");
-    } else {
-      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
-    }
-  }
+  places_test::ExpectCellEdits(cases);
 }
 
 // With both rim doors walled, or a door with the maze's wall behind it, the

@@ -23,6 +23,26 @@ std::string Load(const std::string& path) {
 
 Schema AffixSchema() { return ParseSchema(Load(kAffixSchema), kAffixSchema); }
 
+// The fault a compile step raises; "" when it raises none.
+template <typename Step>
+std::string FaultOf(Step step) {
+  try {
+    step();
+  } catch (const Fault& f) {
+    return f.what();
+  }
+  return "";
+}
+
+// The fault starts with `start`; an empty `start` wants no fault at all.
+void ExpectFaultStart(const std::string& fault, const char* start) {
+  if (*start == 0) {
+    EXPECT_EQ(fault, "");
+  } else {
+    EXPECT_EQ(fault.rfind(start, 0), 0u) << fault;
+  }
+}
+
 std::int32_t LongAt(const std::string& b, std::size_t at) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
@@ -150,12 +170,7 @@ TEST(RecordCompiler, FaultsNameTheSourceLine) {
   const Schema named = ParseSchema(kNamedSchema, "named.toml");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string fault;
-    try {
-      CompileRecords(c.named ? named : affixes, c.source, "a.toml");
-    } catch (const Fault& f) {
-      fault = f.what();
-    }
+    const std::string fault = FaultOf([&] { CompileRecords(c.named ? named : affixes, c.source, "a.toml"); });
     EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
   }
 }
@@ -187,25 +202,11 @@ TEST(RecordCompiler, BytesTheTomlReaderMustNotSeeAreRefusedAtTheirLine) {
   const Schema named = ParseSchema(kNamedSchema, "named.toml");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string fault;
-    try {
-      CompileRecords(named, c.source, "a.toml");
-    } catch (const Fault& f) {
-      fault = f.what();
-    }
-    if (*c.fault == 0) {
-      EXPECT_EQ(fault, "");
-    } else {
-      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
-    }
+    const std::string fault = FaultOf([&] { CompileRecords(named, c.source, "a.toml"); });
+    ExpectFaultStart(fault, c.fault);
   }
   // The schema is read through the same gate.
-  std::string fault;
-  try {
-    ParseSchema("file = \"X.dat\"\nlength = 1\nЖ = 1\n", "s.toml");
-  } catch (const Fault& f) {
-    fault = f.what();
-  }
+  const std::string fault = FaultOf([&] { ParseSchema("file = \"X.dat\"\nlength = 1\nЖ = 1\n", "s.toml"); });
   EXPECT_EQ(fault.rfind("s.toml:3: character U+0416", 0), 0u) << fault;
 }
 
@@ -242,12 +243,7 @@ TEST(RecordCompiler, SeveralSourcesMakeOneFileWithEachRecordOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string fault;
-    try {
-      CompileRecords(schema, c.sources, c.partial);
-    } catch (const Fault& f) {
-      fault = f.what();
-    }
+    const std::string fault = FaultOf([&] { CompileRecords(schema, c.sources, c.partial); });
     if (*c.fault == 0) {
       EXPECT_EQ(fault, "");
     } else {
@@ -289,12 +285,7 @@ TEST(RecordSchema, FaultsOfTheLayoutAreFound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string fault;
-    try {
-      ParseSchema(head + c.fields, "s.toml");
-    } catch (const Fault& f) {
-      fault = f.what();
-    }
+    const std::string fault = FaultOf([&] { ParseSchema(head + c.fields, "s.toml"); });
     EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
   }
 }
@@ -319,17 +310,10 @@ TEST(RecordSchema, AFileOfMoreThan64MiBIsRefusedAtItsRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string fault;
-    try {
+    const std::string fault = FaultOf([&] {
       ParseSchema("file = \"X.dat\"\nlength = 65536\nfull_size = true\n" + std::string(c.ranges) + fields, "s.toml");
-    } catch (const Fault& f) {
-      fault = f.what();
-    }
-    if (*c.fault == 0) {
-      EXPECT_EQ(fault, "");
-    } else {
-      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
-    }
+    });
+    ExpectFaultStart(fault, c.fault);
   }
 }
 
@@ -420,13 +404,10 @@ TEST(RecordCompiler, SubRecordsTwoDimensionalArraysAndBitsByName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string fault;
     CompiledRecords out;
-    try {
+    const std::string fault = FaultOf([&] {
       out = CompileRecords(c.isUnique ? uniks : kinds, {{c.source, "m.toml"}}, true);
-    } catch (const Fault& f) {
-      fault = f.what();
-    }
+    });
     if (*c.fault != 0) {
       EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
       continue;
@@ -474,17 +455,8 @@ TEST(RecordSchema, SubRecordsAndDimensionsAreChecked) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string fault;
-    try {
-      ParseSchema(head + c.rest, "s.toml");
-    } catch (const Fault& f) {
-      fault = f.what();
-    }
-    if (*c.fault == 0) {
-      EXPECT_EQ(fault, "");
-    } else {
-      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
-    }
+    const std::string fault = FaultOf([&] { ParseSchema(head + c.rest, "s.toml"); });
+    ExpectFaultStart(fault, c.fault);
   }
 }
 

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/places/places_compile.h"
-#include "../../tools/tool_io.h"
+#include "place_sources.h"
 #include "../../tools/validate/checks.h"
 #include "combat/monster_kind.h"
 #include "content/item_kinds.h"
@@ -22,52 +21,11 @@ namespace fs = std::filesystem;
 namespace mv {
 namespace {
 
-const fs::path kData = fs::path(MORVOLT_FIXTURES) / ".." / ".." / "data";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// A map source with its picture rows addressable by cell.
-struct MapSource {
-  std::vector<std::string> lines;
-  std::size_t picture = 0;  // the index of the line "picture"
-
-  explicit MapSource(const std::string& file) {
-    std::istringstream in(ReadAll(kData / "places" / file));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i] == "picture") picture = i;
-  }
-  char& At(int x, int y) { return lines[picture + 1 + static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]; }
-  std::string Text() const {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-  }
-};
-
-std::string FaultOf(const MapSource& m) {
-  const tools::CellKindTables kinds{DefaultTerrainKinds(), DefaultFeatureKinds()};
-  try {
-    tools::CompilePlaces({{"m.txt", m.Text()}}, kinds, nullptr);
-  } catch (const tools::Fault& f) {
-    return f.what();
-  }
-  return "";
-}
+using places_test::kData;
+using places_test::ReadAll;
 
 TEST(TombPlaces, TheMapsKeepTheirFixedCells) {
-  const struct {
-    const char* file;
-    const char* what;
-    int x, y;
-    char to;
-    const char* fault;  // the start of the fault; "" when the map stays good
-  } cases[] = {
+  const places_test::CellEdit cases[] = {
       {"08-desert.txt", "as drawn", 0, 0, 'E', ""},
       {"08-desert.txt", "the tomb's door walled", 11, 13, '#', "cell (11, 13), the tomb's door, walled up by the trap: must be open"},
       {"08-desert.txt", "a golem walled in", 16, 21, '#', "cell (16, 21), a golem's cell: must be open"},
@@ -81,18 +39,7 @@ TEST(TombPlaces, TheMapsKeepTheirFixedCells) {
       {"10-deep-crypt.txt", "a chest gone", 17, 18, '.', "cell (17, 18), the second treasure chest: feature must be 11"},
       {"10-deep-crypt.txt", "the top door's cell walled", 17, 1, '#', "cell (17, 1), inside the door (17, 0): must be open"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.file << ": " << c.what);
-    MapSource m(c.file);
-    ASSERT_GT(m.picture, 0u);
-    m.At(c.x, c.y) = c.to;
-    const std::string fault = FaultOf(m);
-    if (*c.fault == 0) {
-      EXPECT_EQ(fault, "");
-    } else {
-      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
-    }
-  }
+  places_test::ExpectCellEdits(cases);
 }
 
 // The built content with one record of a file blanked out.

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,6 +124,31 @@ std::vector<std::string> CheckBuilt(const BuiltFiles& f, CheckFn check) {
   Validator v({folder, kData / "handlers.tsv", kData / "strings.tsv"});
   check(v);
   return v.Errors();
+}
+
+// One way of breaking the built files, and what the fault it makes says.
+struct BreakCase {
+  const char* what;
+  std::function<void(BuiltFiles&)> breakIt;
+  std::string says;
+};
+
+// Each case breaks a fresh copy of the files (with Texts.dat when asked); the
+// check then finds exactly that case's one fault.
+template <typename CheckFn>
+void ExpectOneFaultEach(CheckFn check, std::span<const BreakCase> cases, bool withTexts = false) {
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuiltFiles f(withTexts);
+    ASSERT_FALSE(f.kinds.empty());
+    if (withTexts) {
+      ASSERT_FALSE(f.texts.empty());
+    }
+    c.breakIt(f);
+    const auto errors = CheckBuilt(f, check);
+    ASSERT_EQ(errors.size(), 1u) << All(errors);
+    EXPECT_NE(errors.front().find(c.says), std::string::npos) << errors.front();
+  }
 }
 
 }  // namespace mv::validate::built

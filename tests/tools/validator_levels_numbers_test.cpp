@@ -3,7 +3,6 @@
 // fault.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,11 +23,7 @@ TEST(LevelsNumbersCheck, TheBuiltContentHasEveryNumberTheBuildersName) {
 }
 
 TEST(LevelsNumbersCheck, EachMissingNumberIsReported) {
-  const struct {
-    const char* what;
-    std::function<void(Files&)> breakIt;
-    std::string says;
-  } cases[] = {
+  const built::BreakCase cases[] = {
       {"the town guard's kind emptied",
        [](Files& f) {
          MonsterKind k = f.Kind(63);
@@ -58,15 +53,7 @@ TEST(LevelsNumbersCheck, EachMissingNumberIsReported) {
        },
        "suffix 41 does not fit item 3"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Files f;
-    ASSERT_FALSE(f.kinds.empty());
-    c.breakIt(f);
-    const auto errors = Check(f);
-    ASSERT_EQ(errors.size(), 1u) << All(errors);
-    EXPECT_NE(errors.front().find(c.says), std::string::npos) << errors.front();
-  }
+  built::ExpectOneFaultEach(CheckLevelsNumbers, cases);
 }
 
 }  // namespace

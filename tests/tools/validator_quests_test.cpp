@@ -2,7 +2,6 @@
 // journal section, quest item or gift affix and looks for its fault.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,25 +13,19 @@ namespace {
 using built::All;
 
 // The files with Texts.dat, which holds the journal.
-struct Files : built::BuiltFiles {
-  Files() : BuiltFiles(kWithTexts) {}
-};
+using Files = built::BuiltFiles;
 
 std::vector<std::string> Check(const Files& f) { return built::CheckBuilt(f, CheckQuests); }
 
 TEST(QuestsCheck, TheBuiltContentHasTheJournalAndEveryQuestItem) {
-  const Files f;
+  const Files f(Files::kWithTexts);
   ASSERT_FALSE(f.texts.empty());
   const auto errors = Check(f);
   EXPECT_TRUE(errors.empty()) << All(errors);
 }
 
 TEST(QuestsCheck, EachBrokenJournalSectionItemOrAffixIsReported) {
-  const struct {
-    const char* what;
-    std::function<void(Files&)> breakIt;
-    std::string says;
-  } cases[] = {
+  const built::BreakCase cases[] = {
       {"a section renamed", [](Files& f) { f.Line("WITCH", 0) = "[WITCHES]"; },
        "the journal's section [WITCH] is missing"},
       {"a comma in a title", [](Files& f) { f.Line("KAVI", 1) = "Пропавший мальчик, Кави"; },
@@ -60,15 +53,7 @@ TEST(QuestsCheck, EachBrokenJournalSectionItemOrAffixIsReported) {
        },
        "prefix 3 does not fit item 147"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Files f;
-    ASSERT_FALSE(f.texts.empty());
-    c.breakIt(f);
-    const auto errors = Check(f);
-    ASSERT_EQ(errors.size(), 1u) << All(errors);
-    EXPECT_NE(errors.front().find(c.says), std::string::npos) << errors.front();
-  }
+  built::ExpectOneFaultEach(CheckQuests, cases, Files::kWithTexts);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/spawn.h"
 #include "support/furnished_level.h"
+#include "support/own_window.h"
 #include "content/level_file.h"
 #include "world/map_actions.h"
 
@@ -56,9 +57,7 @@ struct FloorWorld : test::MapWorld {
     herb.Name1 = "мята";
     herb.UnidName1 = "травка";
     herb.ItemClass = kClassFood;
-    auto wl = std::make_unique<CountingWindow>();
-    window = wl.get();
-    g.window = std::move(wl);
+    window = test::UseOwnWindow<CountingWindow>(g);
   }
 
   // What the field showed when a more-prompt waited, before the prompt

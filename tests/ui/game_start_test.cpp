@@ -17,6 +17,7 @@
 #include "core/game.h"
 #include "core/geometry.h"
 #include "platform/keys.h"
+#include "support/menu_session.h"
 #include "support/test_game.h"
 #include "ui/main_form.h"
 #include "ui/main_window.h"
@@ -34,22 +35,8 @@ constexpr const char* kNameRule =
     "Имя может состоять только из букв, цифр, пробелов и дефисов и быть не длиннее 20 знаков.";
 
 // A game in a game folder that the test can hand on to a later game.
-struct Session {
-  explicit Session(const fs::path& folder) : game(std::make_unique<Game>(fe, GameFolder(folder))) {
-    game->ui.DataArchivePath = MORVOLT_DATA_ARCHIVE;
-    MainFormLoad(*game);
-    game->rng.Seed(20261219);
-  }
-  Game& g() { return *game; }
-  void Pump() {
-    for (int i = 0; i < 1000 && fe.PendingEvents() > 0; ++i) fe.PumpEvents();
-  }
-  StartForm& OpenStart() {
-    fe.PushMenu("Игра", "Новая игра");
-    Pump();
-    EXPECT_TRUE(game->ui.StartScreen);
-    return *game->ui.StartScreen;
-  }
+struct Session : test::MenuSession {
+  using MenuSession::MenuSession;
   static headless::ComboBox& Combo(forms::ComboBox* c) { return static_cast<headless::ComboBox&>(*c); }
   static headless::ListBox& List(forms::ListBox* l) { return static_cast<headless::ListBox&>(*l); }
   static headless::Button& Button(forms::Button* b) { return static_cast<headless::Button&>(*b); }
@@ -79,10 +66,6 @@ struct Session {
     fe.PushKey(kKeyY);
     Pump();
   }
-  std::string LastBox() const { return fe.Boxes().empty() ? "" : fe.Boxes().back().text; }
-
-  Frontend fe;
-  std::unique_ptr<Game> game;
 };
 
 // "" for equal files, else where they part (binary dumps help nobody).

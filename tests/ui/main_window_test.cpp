@@ -64,7 +64,8 @@ TEST_F(MainWindowTest, BeforeAGameTheWindowShowsOnlyWhatItCan) {
   }
 }
 
-TEST_F(MainWindowTest, MenuEntriesWhoseWindowsAreMissingSaySoPlainly) {
+// "О программе" answers with its box; a disabled entry does nothing.
+TEST_F(MainWindowTest, TheAboutEntryShowsItsBoxAndADisabledEntryDoesNothing) {
   const struct {
     const char* menu;
     const char* entry;

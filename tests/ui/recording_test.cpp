@@ -20,6 +20,7 @@
 #include "core/messages.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "support/menu_session.h"
 #include "support/test_game.h"
 #include "ui/game_start.h"
 #include "ui/main_form.h"
@@ -29,7 +30,6 @@
 namespace mv {
 namespace {
 
-using headless::Frontend;
 namespace fs = std::filesystem;
 using Bytes = std::vector<Byte>;
 
@@ -68,22 +68,8 @@ std::optional<std::string> Image(Game& g) {
 }
 
 // One run of the program in a game folder.
-struct Session {
-  explicit Session(const fs::path& folder) : game(std::make_unique<Game>(fe, GameFolder(folder))) {
-    game->ui.DataArchivePath = MORVOLT_DATA_ARCHIVE;
-    MainFormLoad(*game);
-    game->rng.Seed(20261219);
-  }
-  Game& g() { return *game; }
-  void Pump() {
-    for (int i = 0; i < 1000 && fe.PendingEvents() > 0; ++i) fe.PumpEvents();
-  }
-  StartForm& OpenStart() {
-    fe.PushMenu("Игра", "Новая игра");
-    Pump();
-    EXPECT_TRUE(game->ui.StartScreen);
-    return *game->ui.StartScreen;
-  }
+struct Session : test::MenuSession {
+  using MenuSession::MenuSession;
   static void Tick(StartForm& s, bool on) {
     if (s.DemoFlag->Checked() != on) static_cast<headless::CheckBox&>(*s.DemoFlag).Click();
   }
@@ -120,10 +106,6 @@ struct Session {
     fe.PushKey(answer);
     RunMainWindow(*game);
   }
-  std::string LastBox() const { return fe.Boxes().empty() ? "" : fe.Boxes().back().text; }
-
-  Frontend fe;
-  std::unique_ptr<Game> game;
 };
 
 Bytes Cp1251Name(const std::string& name) {

@@ -24,6 +24,18 @@ namespace {
 constexpr int kShift = 1, kCtrl = 2;
 constexpr int kKeyN = 78;
 
+struct Session;
+using Open = std::function<bool(const Session&)>;
+
+// A window key: what it is bound to, the key, the test that its window is up
+// and the key that closes it.
+struct KeyRow {
+  const char* binding;
+  int key, shift;
+  Open open;
+  int closeKey;
+};
+
 struct Session {
   test::TempDir dir;
   headless::Frontend fe;
@@ -60,10 +72,20 @@ struct Session {
   bool InventoryTitled(const char* title) const {
     return InvscreenVisible(g) && g.ui.Invscreen->LblClassName->Caption() == title;
   }
+  // Presses the row's key and then its close key; whether the window was up
+  // in between.  Seen while the window is up: a question waits inside the key
+  // itself.
+  bool OpenAndClose(const KeyRow& r) {
+    bool opened = false;
+    fe.PushKey(r.key, r.shift);
+    fe.PushAction([&] { opened = r.open(*this); });
+    fe.PushKey(r.closeKey);
+    Pump();
+    return opened;
+  }
 };
 
 TEST(WindowsReached, EachMapKeyOpensItsWindowAndItsCloseGivesTheKeysBack) {
-  using Open = std::function<bool(const Session&)>;
   auto inventory = [](const char* title) { return Open([title](const Session& s) { return s.InventoryTitled(title); }); };
   auto prompt = [](const char* action) {
     return Open([action](const Session& s) {
@@ -76,12 +98,7 @@ TEST(WindowsReached, EachMapKeyOpensItsWindowAndItsCloseGivesTheKeysBack) {
       return s.g.core.InputState == 2 && s.Field().find(question) != std::string::npos;
     });
   };
-  const struct {
-    const char* binding;
-    int key, shift;
-    Open open;
-    int closeKey;
-  } rows[] = {
+  const KeyRow rows[] = {
       {"Drop", 68, 0, inventory("Выкинуть предмет"), keys::kEscape},
       {"Equip", 73, 0, inventory("Экипировка"), keys::kEscape},
       {"Read", 82, 0, inventory("Прочитать"), keys::kEscape},
@@ -114,13 +131,7 @@ TEST(WindowsReached, EachMapKeyOpensItsWindowAndItsCloseGivesTheKeysBack) {
   s.NewGame();
   for (const auto& r : rows) {
     SCOPED_TRACE(r.binding);
-    bool opened = false;
-    s.fe.PushKey(r.key, r.shift);
-    // Seen while the window is up: a question waits inside the key itself.
-    s.fe.PushAction([&] { opened = r.open(s); });
-    s.fe.PushKey(r.closeKey);
-    s.Pump();
-    EXPECT_TRUE(opened) << s.Field();
+    EXPECT_TRUE(s.OpenAndClose(r)) << s.Field();
     EXPECT_FALSE(r.open(s));
     EXPECT_EQ(s.g.ui.ActiveWindow, kWindowMap);
     EXPECT_EQ(s.g.core.InputState, 0);
@@ -137,13 +148,7 @@ TEST(WindowsReached, EachMapKeyOpensItsWindowAndItsCloseGivesTheKeysBack) {
 // browsing only), the sheet, the skills and the history; none of it stops
 // the replay.
 TEST(WindowsReached, APausedReplayShowsItsFourWindows) {
-  using Open = std::function<bool(const Session&)>;
-  const struct {
-    const char* binding;
-    int key, shift;
-    Open open;
-    int closeKey;
-  } rows[] = {
+  const KeyRow rows[] = {
       {"Equip", 73, 0,
        [](const Session& s) { return s.InventoryTitled("Экипировка") && s.g.core.PendingAction == "Bibibi"; },
        keys::kEscape},
@@ -158,12 +163,7 @@ TEST(WindowsReached, APausedReplayShowsItsFourWindows) {
   s.g.core.DemoPause = -1;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.binding);
-    bool opened = false;
-    s.fe.PushKey(r.key, r.shift);
-    s.fe.PushAction([&] { opened = r.open(s); });
-    s.fe.PushKey(r.closeKey);
-    s.Pump();
-    EXPECT_TRUE(opened) << s.Field();
+    EXPECT_TRUE(s.OpenAndClose(r)) << s.Field();
     EXPECT_FALSE(r.open(s));
     EXPECT_EQ(s.g.core.DemoMode, 2);
     EXPECT_EQ(s.g.core.DemoPause, -1);
@@ -186,7 +186,7 @@ TEST(WindowsReached, EachMenuEntryOpensItsWindow) {
     const char* menu;
     const char* entry;
     bool inGame;  // still offered while a game runs
-    std::function<bool(const Session&)> open;
+    Open open;
   } rows[] = {
       {"Игра", "Новая игра", false,
        [](const Session& s) { return s.g.ui.StartScreen && s.g.ui.StartScreen->Form->Visible(); }},

@@ -4,20 +4,20 @@
 // "zzz" ones say they were used), with no fault line and no not-yet line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/cell_kinds.h"
 #include "content/item_kinds.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "core/items.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
+#include "support/unpacked_content.h"
 #include "ui/inventory_screen.h"
 #include "ui/prompt.h"
 #include "world/ability_use.h"
@@ -29,21 +29,9 @@ namespace {
 constexpr int kSpace = 32, kEnter = 13, kRight = 39;
 constexpr Byte kDirection = 1, kCursor = 2, kItem = 3;  // target modes
 
-// A game folder with the content unpacked once for every game of the test.
-const std::filesystem::path& UnpackedFolder() {
-  static test::TempDir dir;
-  static const bool unpacked = [] {
-    headless::Frontend fe;
-    Game g(fe, GameFolder(dir.path()));
-    return UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE);
-  }();
-  EXPECT_TRUE(unpacked);
-  return dir.path();
-}
-
 struct AbilityGame {
   headless::Frontend fe;
-  std::unique_ptr<Game> game = std::make_unique<Game>(fe, GameFolder(UnpackedFolder()));
+  std::unique_ptr<Game> game = std::make_unique<Game>(fe, GameFolder(test::UnpackedContent()));
   Game& g = *game;
   WorldState& w = g.world;
   std::vector<std::string> ran;
@@ -52,12 +40,7 @@ struct AbilityGame {
     EXPECT_TRUE(LoadItemKinds(g));
     EXPECT_TRUE(LoadMonsterTables(g));
     EXPECT_TRUE(InitTables(g));
-    w.ResetGrid(60, 45, kTerrainStoneFloor);
-    for (MapCell& c : w.MapCells) c.Flags = 0;  // all in view
-    RebuildMoveGrids(w);
-    g.player.X = 30;
-    g.player.Y = 20;
-    w.Cell(30, 20).Occupant = -1;
+    test::OpenStoneFloor(g, 30, 20);
     g.player.PPMax(500);
     g.player.HPMax(500);
     g.ui.GameRunning = -1;  // the prompt takes keys

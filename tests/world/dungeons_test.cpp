@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "core/spawn.h"
 #include "platform/text.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/map.h"
 #include "world/places.h"
@@ -43,11 +43,8 @@ class Dungeons : public ::testing::Test {
   WorldState& w = g.world;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
+    ASSERT_TRUE(test::LoadOwnContent(g));
     DrawAppearances(g);
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
     ASSERT_TRUE(LoadLevelGen(g));
   }
 

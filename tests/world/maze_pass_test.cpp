@@ -18,12 +18,13 @@
 
 #include "combat/monster_ai.h"
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "core/events.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "player/player.h"
+#include "support/built_level.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/corridors.h"
 #include "world/map.h"
@@ -44,10 +45,7 @@ struct MazePassTest : ::testing::Test {
   WorldState& w = g.world;
 
   void SetUp() override {
-    ASSERT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    ASSERT_TRUE(LoadItemKinds(g));
-    ASSERT_TRUE(LoadMonsterTables(g));
-    ASSERT_TRUE(InitTables(g));
+    ASSERT_TRUE(test::LoadOwnContent(g));
     ASSERT_TRUE(LoadLevelGen(g));
   }
 
@@ -74,25 +72,7 @@ struct MazePassTest : ::testing::Test {
 
   // The cells a walker reaches from (x, y); a way out that is not open
   // (an exit) counts as reached when a reached cell stands next to it.
-  std::vector<bool> ReachedFrom(int x, int y) const {
-    std::vector<bool> seen(w.MapCells.size(), false);
-    std::vector<std::pair<int, int>> todo{{x, y}};
-    seen[w.CellIndex(x, y)] = true;
-    while (!todo.empty()) {
-      const auto [cx, cy] = todo.back();
-      todo.pop_back();
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-          const int nx = cx + dx, ny = cy + dy;
-          if (!w.OnMap(nx, ny) || seen[w.CellIndex(nx, ny)]) continue;
-          const bool open = IsOpenForRegions(w, nx, ny);
-          if (!open && w.Cell(nx, ny).Feature != -4) continue;
-          seen[w.CellIndex(nx, ny)] = true;
-          if (open) todo.emplace_back(nx, ny);
-        }
-    }
-    return seen;
-  }
+  std::vector<bool> ReachedFrom(int x, int y) const { return test::RegionReach(w, x, y); }
 
   std::pair<int, int> FirstCellOf(Integer feature, Integer param1, Integer param2) const {
     for (int x = 0; x <= w.MapMaxX; ++x)
@@ -115,29 +95,7 @@ struct MazePassTest : ::testing::Test {
   }
 
   // Cells with their contents and the creatures, in one number.
-  std::uint64_t Hash() const {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](long long v) {
-      h ^= static_cast<std::uint64_t>(v);
-      h *= 1099511628211ull;
-    };
-    mix(w.MapMaxX);
-    mix(w.MapMaxY);
-    for (const MapCell& c : w.MapCells) {
-      for (long long v : {static_cast<long long>(c.Terrain), static_cast<long long>(c.Feature),
-                          static_cast<long long>(c.Param1), static_cast<long long>(c.Param2),
-                          static_cast<long long>(c.Param3), static_cast<long long>(c.Param4),
-                          static_cast<long long>(c.Pile), static_cast<long long>(c.Occupant)})
-        mix(v);
-    }
-    for (int s = 1; s <= kMonsterSlots; ++s) {
-      const Monster& m = g.combat.MonsterSlots[static_cast<std::size_t>(s)];
-      mix(m.Tip);
-      mix(m.X);
-      mix(m.Y);
-    }
-    return h;
-  }
+  std::uint64_t Hash() const { return test::CellsAndCreaturesHash(g); }
 };
 
 // The house: the necromancer on his post in the maze with his scene armed

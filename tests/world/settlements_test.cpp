@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "combat/monster_tables.h"
-#include "content/archive.h"
 #include "content/item_kinds.h"
 #include "core/game.h"
 #include "core/init_tables.h"
 #include "core/items.h"
 #include "platform/binio.h"
+#include "support/own_content.h"
 #include "support/test_game.h"
 #include "world/entry_scripts.h"
 #include "world/map.h"
@@ -40,10 +40,7 @@ constexpr Byte kWander = 1;
 // A game with the built content, its generator at `seed`.
 struct Settled {
   explicit Settled(Long seed = kSeed) {
-    EXPECT_TRUE(UnpackDataArchive(g, MORVOLT_DATA_ARCHIVE));
-    EXPECT_TRUE(LoadItemKinds(g));
-    EXPECT_TRUE(LoadMonsterTables(g));
-    EXPECT_TRUE(InitTables(g));
+    EXPECT_TRUE(test::LoadOwnContent(g));
     EXPECT_TRUE(tg.fe.Boxes().empty());
     g.rng.Seed(seed);
   }
