@@ -18,6 +18,7 @@
 #include "ui/skills_screen.h"
 #include "ui/inventory_screen.h"
 #include "ui/message_views.h"
+#include "ui/prompt.h"
 #include "ui/start_form.h"
 #include "ui/view.h"
 
@@ -202,6 +203,11 @@ void MainUnload(Game& g) {
 
 bool CloseMainWindow(Game& g, CloseBy by) {
   if (g.ui.Unloaded) return true;
+  // An open target cursor is put away first, as a key that names no target
+  // would, its cancel recorded: the cursor's mark is the view's, and a save
+  // would keep it where the loaded game never clears it.  A game that is
+  // over records nothing more.
+  if (g.ui.GameRunning == -1 && g.core.InputState != kInputGameOver && TargetPromptOpen(g)) CancelTargetPrompt(g);
   if (MainQueryUnload(g, by).cancelled) return false;
   MainUnload(g);
   g.ui.Unloaded = true;

@@ -274,15 +274,21 @@ void TargetKey(Game& g, Integer code, Integer mask) {
   } else if (code == kKeyDescribe) {
     DescribeCreature(g, c.CursorX, c.CursorY);
   } else {
-    Record(g, kRecordCancel);
-    ClearCursorMark(g);
-    c.CursorX = -1;
-    CentreOnPlayer(g);
-    HandBack(g);
+    CancelTargetPrompt(g);
   }
 }
 
 }  // namespace
+
+bool TargetPromptOpen(const Game& g) { return g.ui.ActiveWindow == kWindowPrompt && g.core.CursorX != -1; }
+
+void CancelTargetPrompt(Game& g) {
+  Record(g, kRecordCancel);
+  ClearCursorMark(g);
+  g.core.CursorX = -1;
+  CentreOnPlayer(g);
+  HandBack(g);
+}
 
 void direceiver_KeyDown(Game& g, Integer& KeyCode, Integer& Shift) {
   CoreState& c = g.core;

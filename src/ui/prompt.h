@@ -13,4 +13,12 @@ struct Game;
 // with 13 (Enter).
 void direceiver_KeyDown(Game& g, Integer& KeyCode, Integer& Shift);
 
+// True while the target cursor asks for a cell.
+bool TargetPromptOpen(const Game& g);
+
+// Closes the target prompt as a key that is no answer does: the cancel
+// recorded, the cursor's mark gone, the view back on the player and the map
+// taking the keys.
+void CancelTargetPrompt(Game& g);
+
 }  // namespace mv

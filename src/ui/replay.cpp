@@ -436,6 +436,13 @@ Outcome Perform(Pass& s, Byte code) {
       return Outcome::Done;
     case 20:
       s.pace = 250;
+      // An ability's direction prompt records its refusal with this code
+      // too; it never had a cursor, and one put on the player's cell here
+      // would stay there, a mark play never made.
+      if (g.ui.ActiveWindow == kWindowPrompt && !c.PendingAction.empty() && c.PendingAction[0] == 'A') {
+        FeedPrompt(g, kKeyEsc, 0);
+        return Outcome::Done;
+      }
       // The target prompt's opening is not recorded: without an open prompt
       // the cancel is the shot's, as for a recorded shot.
       if (g.ui.ActiveWindow != kWindowPrompt) c.PendingAction = "Shoot";
