@@ -46,6 +46,20 @@ struct SoakTool : ::testing::Test {
   static std::string Standin(const std::string& fault) {
     return std::string(MORVOLT_SOAK_STANDINS) + "/soak_standin_" + fault;
   }
+  fs::path Kept(const std::string& standin) const { return dir.path() / ("kept-" + standin); }
+  // One soak a stand-in, side by side: one turn a kind gives each kind its one run.
+  std::vector<SoakRan> RunBeside(const std::vector<std::string>& standins, const std::string& env) {
+    std::vector<std::future<SoakRan>> runs;
+    for (const std::string& s : standins)
+      runs.push_back(std::async(std::launch::async, [this, s, env] {
+        return Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless", Standin(s),
+                    "--keep", Kept(s).string()},
+                   env, s);
+      }));
+    std::vector<SoakRan> out;
+    for (auto& r : runs) out.push_back(r.get());
+    return out;
+  }
 };
 
 TEST_F(SoakTool, EveryRunOfAFaultyProgramFailsWithItsReasonAndTheLineThatRepeatsIt) {
@@ -59,21 +73,14 @@ TEST_F(SoakTool, EveryRunOfAFaultyProgramFailsWithItsReasonAndTheLineThatRepeats
       {"hang", "не закончился вовремя (убит)"},
       {"exit1", "код выхода 1"},
   };
-  // The four soaks run side by side; one turn a kind gives each kind its one run.
-  std::vector<std::future<SoakRan>> runs;
-  for (const Case& c : cases) {
-    const fs::path keep = dir.path() / (std::string("kept-") + c.standin);
-    runs.push_back(std::async(std::launch::async, [this, c, keep] {
-      return Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless",
-                  Standin(c.standin), "--keep", keep.string()},
-                 "MORVOLT_SOAK_RUN_MS=1500", c.standin);
-    }));
-  }
+  std::vector<std::string> standins;
+  for (const Case& c : cases) standins.push_back(c.standin);
+  const std::vector<SoakRan> runs = RunBeside(standins, "MORVOLT_SOAK_RUN_MS=1500");
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.standin);
-    const fs::path keep = dir.path() / (std::string("kept-") + c.standin);
-    const SoakRan r = runs[i].get();
+    const fs::path keep = Kept(c.standin);
+    const SoakRan& r = runs[i];
     EXPECT_EQ(r.rc, 1) << r.out << r.err;
     const std::size_t kinds = soak::Kinds().size();
     EXPECT_NE(r.out.find("Failed " + std::to_string(kinds) + "\n"), std::string::npos) << r.out;
@@ -110,20 +117,13 @@ TEST_F(SoakTool, ATenthRunIsJudgedByItsSecondPlayThenByItsRecording) {
       {"replay", "просмотр записи кончился другой игрой: replayed вместо 0123456789abcdef"},
       {"clean", ""},
   };
-  // Side by side, as above.
-  std::vector<std::future<SoakRan>> runs;
-  for (const Case& c : cases) {
-    const fs::path keep = dir.path() / (std::string("kept-") + c.standin);
-    runs.push_back(std::async(std::launch::async, [this, c, keep] {
-      return Run({"--seed", "3", "--turns", "1", "--keys-per-run", "3", "--jobs", "8", "--headless",
-                  Standin(c.standin), "--keep", keep.string()},
-                 "", c.standin);
-    }));
-  }
+  std::vector<std::string> standins;
+  for (const Case& c : cases) standins.push_back(c.standin);
+  const std::vector<SoakRan> runs = RunBeside(standins, "");
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.standin);
-    const SoakRan r = runs[i].get();
+    const SoakRan& r = runs[i];
     const std::vector<soak::Kind>& kinds = soak::Kinds();
     const bool clean = std::string(c.why).empty();
     EXPECT_EQ(r.rc, clean ? 0 : 1) << r.out << r.err;
