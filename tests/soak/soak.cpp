@@ -27,6 +27,7 @@
 #include "content/settings.h"
 #include "platform/rng.h"
 #include "platform/text.h"
+#include "support/whole_number.h"
 
 namespace mv::soak {
 
@@ -39,12 +40,7 @@ const char* const kUsage =
 namespace {
 
 bool Number(std::string_view s, long long lo, long long hi, long long& out) {
-  if (s.empty() || s[0] == '+') return false;
-  long long v = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
-  out = v;
-  return true;
+  return test::WholeNumber(s, lo, hi, out);
 }
 
 std::string ReadWhole(const fs::path& p) {

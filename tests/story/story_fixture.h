@@ -148,14 +148,7 @@ struct StoryFixture : HeadlessProgramFixture {
 
   // Messages.log, line by line in UTF-8.
   std::vector<std::string> Log() const {
-    const std::string all = text::FromCp1251(ReadWholeFile(Folder() / "Messages.log"));
-    std::vector<std::string> out;
-    for (std::size_t p = 0; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    return out;
+    return CrlfLines(text::FromCp1251(ReadWholeFile(Folder() / "Messages.log")));
   }
 
   // The high-score table's written records, highest first (empty when the

@@ -23,6 +23,7 @@
 #include "ui/main_window.h"
 #include "ui/start_form.h"
 #include "world/transitions.h"
+#include "support/whole_number.h"
 
 namespace mv::scenario {
 
@@ -36,12 +37,7 @@ namespace {
 constexpr Integer kFreeCell = 87;
 
 bool Number(std::string_view s, long long lo, long long hi, long long& out) {
-  if (s.empty() || s[0] == '+') return false;
-  long long v = 0;
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
-  out = v;
-  return true;
+  return test::WholeNumber(s, lo, hi, out);
 }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
