@@ -39,8 +39,11 @@ bool StopAtQuestion(Game& g, const std::string& message) {
 // on screen until the next command; the more-prompt pages it after its wait.
 // False when the replay is over once the pause has passed (stopped by the
 // viewer, or the recording ran out or is damaged here): the question is
-// then the viewer's to answer.
-bool ReplayAnswer(Game& g) {
+// then the viewer's to answer.  `entered` says whether a recorded typed
+// answer was entered in the box: nothing else answers a typed question,
+// whatever the window did to the box meanwhile (a close shuts it).
+bool ReplayAnswer(Game& g, bool& entered) {
+  entered = false;
   forms::RichTextBox* field = g.ui.MsgField;
   const double shown = field != nullptr ? static_cast<double>(field->Length()) : 0.0;
   Delay(g, ReplayPause(g.core.DemoSpeed, 7.0 * shown + 350.0));
@@ -75,6 +78,7 @@ bool ReplayAnswer(Game& g) {
       return false;
     }
     g.window->EnterAnswer();
+    entered = true;
   } else {
     ShowMessage(g, "|rОШИБКА!", 0);
     g.core.InputState = kInputIdle;
@@ -127,8 +131,9 @@ void WaitAnswer(Game& g) {
   // The player answers looking at the current state of the map.
   ShowMapForAnswer(g);
 
-  if (g.core.DemoMode == 2 && ReplayAnswer(g)) {
-    g.ui.TypedAnswerDropped = typed && BoxOpen(g);
+  bool entered = false;
+  if (g.core.DemoMode == 2 && ReplayAnswer(g, entered)) {
+    g.ui.TypedAnswerDropped = typed && !entered;
     return;
   }
   bool stopped = false;

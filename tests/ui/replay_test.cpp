@@ -539,6 +539,38 @@ TEST_F(ReplayTest, AQuestionTakesItsAnswerFromTheRecording) {
   }
 }
 
+// Only a recorded typed answer answers a typed question in a replay, as only
+// Enter in the box does in play: a recorded "no" (the recorded game's stop or
+// close) leaves it unanswered even when the viewer's close shuts the box
+// during the reading pause.
+TEST_F(ReplayTest, ATypedQuestionIsAnsweredOnlyByARecordedTypedAnswer) {
+  const struct {
+    const char* name;
+    Bytes records;
+    bool closeInThePause;
+    bool missing;
+  } cases[] = {
+      {"no", {4}, false, true},
+      {"no, the box shut by a close in the pause", {4}, true, true},
+      {"yes", {3}, false, true},
+      {"a typed answer", {6, 1, 0, '5'}, false, false},
+      {"a typed answer, the box shut by a close in the pause", {6, 1, 0, '5'}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Watched w;
+    w.Open(c.records);
+    w.g.ui.NumberInput->SetText("1");
+    if (c.closeInThePause) w.fe.PushClose();
+    ShowMessage(w.g, "Сколько?", kMsgTyped);
+    EXPECT_EQ(w.g.ui.ClosePending, c.closeInThePause);
+    EXPECT_EQ(TypedAnswerMissing(w.g), c.missing);
+    if (!c.missing) {
+      EXPECT_EQ(w.g.ui.NumberInput->Text(), "5");
+    }
+  }
+}
+
 TEST_F(ReplayTest, AQuestionWhereTheRecordingEndsIsTheViewers) {
   const struct {
     const char* name;
