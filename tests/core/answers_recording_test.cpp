@@ -107,6 +107,8 @@ TEST_F(AnswersRecording, OnlyTheCloseThatMeetsATypedQuestionDropsItsAnswer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fe.SetQuitting(false);
+    // A game under way: the close ends the wait rather than the window.
+    g.ui.GameRunning = -1;
     g.ui.ClosePending = c.pendingBefore;
     g.core.DemoMode = 1;
     g.core.DemoChannel.clear();
@@ -121,6 +123,8 @@ TEST_F(AnswersRecording, OnlyTheCloseThatMeetsATypedQuestionDropsItsAnswer) {
     ShowMessage(g, "Сколько?", kMsgTyped);
     EXPECT_EQ(g.core.DemoChannel, c.recorded);
     EXPECT_EQ(TypedAnswerMissing(g), c.missing);
+    EXPECT_FALSE(fe.Quitting());
+    EXPECT_FALSE(g.ui.Unloaded);
     while (fe.PendingEvents() > 0 && !fe.Quitting()) fe.PumpEvents();
   }
 }
