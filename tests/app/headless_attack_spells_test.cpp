@@ -114,14 +114,7 @@ struct HeadlessAttackSpells : test::HeadlessProgramFixture {
     std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << save;
   }
   std::vector<std::string> Log() {
-    const std::string all = text::FromCp1251(test::ReadWholeFile(Folder() / "Messages.log"));
-    std::vector<std::string> out;
-    for (std::size_t p = 0; p < all.size();) {
-      const std::size_t e = all.find("\r\n", p);
-      out.push_back(all.substr(p, e - p));
-      p = e == std::string::npos ? all.size() : e + 2;
-    }
-    return out;
+    return test::CrlfLines(text::FromCp1251(test::ReadWholeFile(Folder() / "Messages.log")));
   }
   static std::string Repeat(int key, int n) {
     std::string out;
